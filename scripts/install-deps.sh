@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kelvara needs to build, run and test; does nothing when all are
+# present. Run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev libzip-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libproj-dev
+  fonts-liberation fontconfig
+)
+if [ "${1:-}" = "--run" ]; then
+  packages+=(xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvara {
+
+// Whether a file is there. Only a plain "not found" answers false: an unreadable file or a
+// folder that cannot be searched counts as present, so that no caller overwrites it.
+bool FileExists(const QString &path);
+
+// Downloads `url` into the file `localPath`. Returns true when the download FAILED (the caller's
+// long-standing convention), false on success. A silent server cannot hang the program: the
+// connection and the transfer have time limits. A failed download leaves no partial file behind.
+bool DownloadFile(const QString &url, const QString &localPath);
+
+struct DownloadTimeouts {
+  long connectSeconds = 20;
+  long totalSeconds = 180;
+  long stallSeconds = 30; // no byte for this long ends the transfer
+};
+bool DownloadFile(const QString &url, const QString &localPath, const DownloadTimeouts &timeouts);
+
+} // namespace kelvara

@@ -1,0 +1,226 @@
+#include "datastore/TextHelpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kelvara {
+
+namespace {
+
+constexpr char Blank = ' ';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+QString ToQString(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Shared by the QString tokenizers: run the reader on the text and hand back what is left.
+template <typename Fn> auto CutFront(QString &source, Fn fn) {
+  const QByteArray bytes = source.toUtf8();
+  TokenReader reader(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  auto token = fn(reader);
+  source = ToQString(reader.Rest());
+  return token;
+}
+
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(Blank);
+  if (first == std::string_view::npos)
+    return {};
+  const auto last = text.find_last_not_of(Blank);
+  return text.substr(first, last - first + 1);
+}
+
+QString TrimBlanks(const QString &text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text[first] == QLatin1Char(Blank))
+    ++first;
+  while (last > first && text[last - 1] == QLatin1Char(Blank))
+    --last;
+  return text.mid(first, last - first);
+}
+
+double LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == Blank)
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t mantissaStart = i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i]))
+    ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i]))
+      ++i, ++digits;
+  }
+  if (digits == 0)
+    return 0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+      ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j]))
+        ++j;
+      end = j;
+    }
+  }
+  double value = 0;
+  const char *first = text.data() + mantissaStart;
+  const char *last = text.data() + end;
+  const auto result = std::from_chars(first, last, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range)
+    value = std::numeric_limits<double>::infinity();
+  else if (result.ec != std::errc())
+    return 0;
+  return negative ? -value : value;
+}
+
+double LeadingNumber(const QString &text) {
+  const QByteArray bytes = text.toUtf8();
+  return LeadingNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+short RoundToInt16(double value) {
+  const double r = RoundHalfEven(value);
+  if (!(r >= std::numeric_limits<short>::min()))
+    return std::numeric_limits<short>::min();
+  if (r > std::numeric_limits<short>::max())
+    return std::numeric_limits<short>::max();
+  return static_cast<short>(r);
+}
+
+QString NumberText(double value, int significantDigits) {
+  if (!std::isfinite(value))
+    return QStringLiteral("0");
+  if (value == 0)
+    return QStringLiteral("0");
+  const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
+  const int decimals = std::max(0, significantDigits - 1 - magnitude);
+  QString text = QString::number(value, 'f', decimals);
+  if (text.contains(QLatin1Char('.'))) {
+    while (text.endsWith(QLatin1Char('0')))
+      text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+      text.chop(1);
+  }
+  if (text == QLatin1String("-0"))
+    text = QStringLiteral("0");
+  return text;
+}
+
+double TokenReader::NextNumber() {
+  while (pos_ < text_.size() && text_[pos_] == Blank)
+    ++pos_;
+  const std::size_t start = pos_;
+  const auto blank = text_.find(Blank, start);
+  std::string_view token;
+  if (blank == std::string_view::npos) {
+    token = text_.substr(start);
+    pos_ = text_.size();
+  } else {
+    token = text_.substr(start, blank - start);
+    pos_ = blank + 1;
+  }
+  const double value = LeadingNumber(token);
+  return std::abs(value) > 32767 ? -1 : value;
+}
+
+std::string_view TokenReader::NextTabField() {
+  const auto tab = text_.find('\t', pos_);
+  if (tab == std::string_view::npos) {
+    const auto field = TrimBlanks(text_.substr(pos_));
+    pos_ = text_.size();
+    return field;
+  }
+  const auto field = text_.substr(pos_, tab - pos_);
+  pos_ = tab + 1;
+  return field;
+}
+
+void TokenReader::TrimRest() {
+  while (pos_ < text_.size() && text_[pos_] == Blank)
+    ++pos_;
+  std::size_t end = text_.size();
+  while (end > pos_ && text_[end - 1] == Blank)
+    --end;
+  text_ = text_.substr(0, end);
+}
+
+std::string_view TokenReader::NextWord() {
+  TrimRest();
+  const auto blank = text_.find(Blank, pos_);
+  if (blank == std::string_view::npos) {
+    const auto word = text_.substr(pos_);
+    pos_ = text_.size();
+    return word;
+  }
+  const auto word = text_.substr(pos_, blank - pos_);
+  pos_ = blank + 1;
+  return word;
+}
+
+std::string_view TokenReader::NextCommaField() {
+  TrimRest();
+  const auto comma = text_.find(',', pos_);
+  if (comma == std::string_view::npos) {
+    const auto field = text_.substr(pos_);
+    pos_ = text_.size();
+    return field;
+  }
+  const auto field = TrimBlanks(text_.substr(pos_, comma - pos_));
+  pos_ = comma + 1;
+  return field;
+}
+
+double NextNumber(QString &source) {
+  return CutFront(source, [](TokenReader &r) { return r.NextNumber(); });
+}
+
+QString NextTabField(QString &source) {
+  return CutFront(source, [](TokenReader &r) { return ToQString(r.NextTabField()); });
+}
+
+QString NextWord(QString &source) {
+  return CutFront(source, [](TokenReader &r) { return ToQString(r.NextWord()); });
+}
+
+QString NextCommaField(QString &source) {
+  return CutFront(source, [](TokenReader &r) { return ToQString(r.NextCommaField()); });
+}
+
+QString ReplaceText(QString &text, const QString &searched, const QString &replacement) {
+  if (searched == replacement || searched.isEmpty())
+    return text;
+  // Left to right, restarting one character after each replacement so that an occurrence that
+  // straddles the end of a replacement is still found. An occurrence that lies wholly inside the
+  // replacement just inserted would be found again in every copy without end, so it is skipped.
+  qsizetype p = text.indexOf(searched, 0, Qt::CaseSensitive);
+  qsizetype guardEnd = -1;
+  while (p >= 0) {
+    if (p + searched.size() <= guardEnd) {
+      p = text.indexOf(searched, p + 1, Qt::CaseSensitive);
+      continue;
+    }
+    text = text.left(p) + replacement + text.mid(p + searched.size());
+    guardEnd = p + replacement.size();
+    p = text.indexOf(searched, p + 1, Qt::CaseSensitive);
+  }
+  return text;
+}
+
+} // namespace kelvara

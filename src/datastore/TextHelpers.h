@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string_view>
+
+namespace kelvara {
+
+// Reads tokens off the front of a text without copying what is left: the hot path of forecast
+// grids, where every number of a file goes through NextNumber. Blank means the space character
+// only; Tab, CR and LF are ordinary characters here.
+class TokenReader {
+public:
+  explicit TokenReader(std::string_view text) : text_(text) {}
+
+  double NextNumber();
+  std::string_view NextTabField();
+  std::string_view NextWord();
+  std::string_view NextCommaField();
+
+  std::string_view Rest() const { return text_.substr(pos_); }
+  bool AtEnd() const { return pos_ >= text_.size(); }
+
+private:
+  void TrimRest();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// The leading number of a text (optional sign, digits, optional fraction and exponent), 0 when
+// the text does not start with one. Leading blanks are skipped.
+double LeadingNumber(std::string_view text);
+double LeadingNumber(const QString &text);
+
+// Rounds to the nearest integer with halves going to the even neighbour.
+double RoundHalfEven(double value);
+short RoundToInt16(double value); // saturates at the 16-bit range
+
+// Decimal text with at most `significantDigits` significant digits and no trailing zeros
+// ("30", "0.5", "-12.25"), never in exponent form.
+QString NumberText(double value, int significantDigits = 7);
+
+// Blank-only trimming, as the tokenizers do it.
+std::string_view TrimBlanks(std::string_view text);
+QString TrimBlanks(const QString &text);
+
+// The caller's text variable is cut: the token is returned and removed from `source`.
+double NextNumber(QString &source);
+QString NextTabField(QString &source);
+QString NextWord(QString &source);
+QString NextCommaField(QString &source);
+
+// Replaces every occurrence of `searched` in `text` (case counts) and returns the result, which
+// `text` then holds too. Occurrences are found left to right in the original text only, so a
+// replacement that contains the searched text is not replaced again and the call always ends.
+QString ReplaceText(QString &text, const QString &searched, const QString &replacement);
+
+} // namespace kelvara

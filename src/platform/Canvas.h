@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+namespace kelvara {
+
+// A picture with a user scale: a backing QImage plus a linear map from user coordinates
+// (for the map: longitude and latitude in radians) to its pixels. Drawing happens in user
+// units; sizes of text come back in user units too.
+//
+// A QPainter stays open on the picture between drawing calls, because opening one per circle
+// would dominate a full-grid redraw; Image() closes it so that the caller sees finished pixels.
+class Canvas {
+public:
+  Canvas();
+  ~Canvas();
+  Canvas(const Canvas &) = delete;
+  Canvas &operator=(const Canvas &) = delete;
+
+  // Replaces the picture; the scale becomes the pixel grid (0, 0, width, height).
+  void SetPicture(QImage picture);
+  const QImage &Image();
+  int PixelWidth() const { return image_.width(); }
+  int PixelHeight() const { return image_.height(); }
+  bool HasPicture() const { return !image_.isNull(); }
+
+  // User scale: the picture's left edge is scaleLeft, its top edge scaleTop; widths and heights
+  // may be negative (latitude grows upwards while pixel rows grow downwards).
+  void SetScale(double scaleLeft, double scaleTop, double scaleWidth, double scaleHeight);
+  double ScaleLeft() const { return scaleLeft_; }
+  double ScaleTop() const { return scaleTop_; }
+  double ScaleWidth() const { return scaleWidth_; }
+  double ScaleHeight() const { return scaleHeight_; }
+
+  QPointF ToPixel(double x, double y) const;
+  QPointF FromPixel(double px, double py) const;
+  // User units per pixel, horizontally and vertically (the vertical one is negative on the map).
+  double UnitsPerPixelX() const { return scaleWidth_ / image_.width(); }
+  double UnitsPerPixelY() const { return scaleHeight_ / image_.height(); }
+
+  // Drawing settings, kept until changed.
+  void SetFontName(const QString &family);
+  void SetFontSize(double points);
+  void SetFontBold(bool bold);
+  const QFont &Font() const { return font_; }
+  void SetFillColor(QColor c) { fillColor_ = c; }
+  void SetFilled(bool filled) { filled_ = filled; }
+  void SetForeColor(QColor c) { foreColor_ = c; }
+  QColor ForeColor() const { return foreColor_; }
+  void SetDrawWidth(int pixels) { drawWidth_ = pixels; }
+
+  // A circle centred on (x, y) whose radius is given in horizontal user units; it is a true
+  // circle on the picture whatever the two axes' scales.
+  void Circle(double x, double y, double radius, QColor outline);
+  void Line(double x1, double y1, double x2, double y2, QColor color);
+  void Box(double x1, double y1, double x2, double y2, QColor color, bool filled);
+  // Text with its top-left corner at (x, y), transparent background, in the fore colour.
+  void Print(double x, double y, const QString &text);
+  double TextWidth(const QString &text) const;  // user units, positive
+  double TextHeight(const QString &text) const; // user units, positive
+  void Clear(QColor color = Qt::white);
+
+private:
+  QPainter &Painter();
+  void EndPainting();
+
+  QImage image_;
+  std::unique_ptr<QPainter> painter_;
+  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
+  QFont font_;
+  std::unique_ptr<QFontMetricsF> metrics_;
+  QColor fillColor_ = Qt::black;
+  QColor foreColor_ = Qt::black;
+  bool filled_ = false;
+  int drawWidth_ = 1;
+};
+
+} // namespace kelvara
