@@ -25,6 +25,13 @@ struct Selection {
   bool DateNotDownloaded = false;
   bool MoreDataAny = false;
   bool DownloadPending = false;
+
+  // The texts the selector bar's boxes show (the widgets render them; the logic reads them here).
+  QString SeeMap;
+  QString SeeDate;
+  QString SeeParameter; // empty while no parameter is shown
+  QString SeeTime;
+  QString Fcst; // the forecast period box, e.g. "12hr"
 };
 
 } // namespace kelvara
