@@ -1,6 +1,26 @@
+#include "mainwindow/AppState.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/Loading.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtDialogs.h"
+
 #include <QApplication>
+#include <QPixmap>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("Kelvara"));
+  // Closing the help window must not end the program; the main window's close does.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  kelvara::AppState state;
+  kelvara::SystemClock clock;
+  kelvara::QtDialogs dialogs;
+  const QString programFolder = kelvara::NormaliseAppDir(QCoreApplication::applicationDirPath());
+
+  kelvara::Filesform main(state, dialogs, clock, programFolder);
+  kelvara::Loading splash(QPixmap(programFolder + kelvara::SplashFileName), main);
+  splash.show();
+  return app.exec();
 }

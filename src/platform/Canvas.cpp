@@ -50,6 +50,7 @@ void Canvas::SetFontName(const QString &family) {
     return;
   font_.setFamily(family);
   metrics_ = std::make_unique<QFontMetricsF>(font_);
+  otherMetrics_.reset();
   if (painter_)
     painter_->setFont(font_);
 }
@@ -59,6 +60,7 @@ void Canvas::SetFontSize(double points) {
     return;
   font_.setPointSizeF(points);
   metrics_ = std::make_unique<QFontMetricsF>(font_);
+  otherMetrics_.reset();
   if (painter_)
     painter_->setFont(font_);
 }
@@ -66,8 +68,15 @@ void Canvas::SetFontSize(double points) {
 void Canvas::SetFontBold(bool bold) {
   if (font_.bold() == bold)
     return;
-  font_.setBold(bold);
-  metrics_ = std::make_unique<QFontMetricsF>(font_);
+  if (otherMetrics_ && otherFont_.bold() == bold) {
+    std::swap(font_, otherFont_);
+    std::swap(metrics_, otherMetrics_);
+  } else {
+    otherFont_ = font_;
+    otherMetrics_ = std::move(metrics_);
+    font_.setBold(bold);
+    metrics_ = std::make_unique<QFontMetricsF>(font_);
+  }
   if (painter_)
     painter_->setFont(font_);
 }
@@ -99,7 +108,10 @@ void Canvas::Circle(double x, double y, double radius, QColor outline) {
     p.setBrush(fillColor_);
   else
     p.setBrush(Qt::NoBrush);
-  p.drawEllipse(c, r, r);
+  // On whole pixels (as a picture box draws) the raster engine fills the circle directly
+  // instead of going through a curve outline, several times faster for a grid of circles.
+  const double cx = std::round(c.x()), cy = std::round(c.y()), rr = std::round(r);
+  p.drawEllipse(QRectF(cx - rr, cy - rr, 2 * rr, 2 * rr));
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, QColor color) {
@@ -110,9 +122,9 @@ void Canvas::Line(double x1, double y1, double x2, double y2, QColor color) {
   p.drawLine(ToPixel(x1, y1), ToPixel(x2, y2));
 }
 
-void Canvas::Box(double x1, double y1, double x2, double y2, QColor color, bool filled) {
+bool Canvas::Box(double x1, double y1, double x2, double y2, QColor color, bool filled) {
   if (image_.isNull())
-    return;
+    return false;
   QPainter &p = Painter();
   const QRectF r = QRectF(ToPixel(x1, y1), ToPixel(x2, y2)).normalized();
   if (filled) {
@@ -122,6 +134,7 @@ void Canvas::Box(double x1, double y1, double x2, double y2, QColor color, bool 
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
   }
+  return true;
 }
 
 void Canvas::Print(double x, double y, const QString &text) {
@@ -131,6 +144,14 @@ void Canvas::Print(double x, double y, const QString &text) {
   p.setPen(foreColor_);
   const QPointF topLeft = ToPixel(x, y);
   p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics_->ascent()), text);
+}
+
+void Canvas::PrintStatic(double x, double y, const QStaticText &text) {
+  if (image_.isNull())
+    return;
+  QPainter &p = Painter();
+  p.setPen(foreColor_);
+  p.drawStaticText(ToPixel(x, y), text);
 }
 
 double Canvas::TextWidth(const QString &text) const {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 
@@ -62,12 +63,20 @@ public:
   // circle on the picture whatever the two axes' scales.
   void Circle(double x, double y, double radius, QColor outline);
   void Line(double x1, double y1, double x2, double y2, QColor color);
-  void Box(double x1, double y1, double x2, double y2, QColor color, bool filled);
+  // False when there is no backing picture to draw on (the picture could not be kept).
+  bool Box(double x1, double y1, double x2, double y2, QColor color, bool filled);
   // Text with its top-left corner at (x, y), transparent background, in the fore colour.
   void Print(double x, double y, const QString &text);
+  // The same for a text laid out once and drawn many times (labels repeated over a grid).
+  void PrintStatic(double x, double y, const QStaticText &text);
   double TextWidth(const QString &text) const;  // user units, positive
   double TextHeight(const QString &text) const; // user units, positive
   void Clear(QColor color = Qt::white);
+
+  // Whether what is drawn is kept for repainting the window. Switched off when the picture
+  // turned out too large to keep; whoever shows the picture then repaints on demand.
+  bool AutoRedraw() const { return autoRedraw_; }
+  void SetAutoRedraw(bool on) { autoRedraw_ = on; }
 
 private:
   QPainter &Painter();
@@ -78,10 +87,15 @@ private:
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
   QFont font_;
   std::unique_ptr<QFontMetricsF> metrics_;
+  // The font last replaced by a bold switch, kept so that alternating bold and plain text does
+  // not set up a font each time.
+  QFont otherFont_;
+  std::unique_ptr<QFontMetricsF> otherMetrics_;
   QColor fillColor_ = Qt::black;
   QColor foreColor_ = Qt::black;
   bool filled_ = false;
   int drawWidth_ = 1;
+  bool autoRedraw_ = true;
 };
 
 } // namespace kelvara

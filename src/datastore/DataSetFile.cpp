@@ -1,0 +1,328 @@
+#include "datastore/DataSetFile.h"
+
+#include "datastore/Compression.h"
+#include "datastore/DataSet.h"
+#include "datastore/DataSetHooks.h"
+#include "datastore/DateNames.h"
+#include "datastore/Selection.h"
+#include "datastore/Tables.h"
+#include "datastore/TextHelpers.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace kelvara {
+
+namespace {
+
+constexpr int StoredParms = ParmCount;        // 15
+constexpr int StoredTimes = TimeCount;        // 16
+constexpr int StoredItems = DataSet::ItemsUsed; // 22
+constexpr int HeaderBytes = 16;               // size field and the three counts
+constexpr int SizeFieldBytes = 10;
+
+// The largest body any layout can describe for a window that fits the model grid; a size field
+// beyond it is damage, not a reason to allocate.
+constexpr qint64 MaxBodyBytes =
+    2LL * ParmCount * TimeCount * (DataSet::ItemDim + qint64(GridCols) * GridRows);
+
+qint64 BodyBytes(int parms, int times, int items, int cols, int rows) {
+  return 2LL * parms * times * (items + qint64(cols) * rows);
+}
+
+// Values are stored little-endian; on a little-endian machine a run of them is a plain copy.
+void PutValues(char *out, const std::int16_t *values, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, values, std::size_t(count) * 2);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const auto u = static_cast<std::uint16_t>(values[i]);
+      out[2 * i] = static_cast<char>(u & 0xFF);
+      out[2 * i + 1] = static_cast<char>(u >> 8);
+    }
+  }
+}
+
+void GetValues(std::int16_t *values, const char *in, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(values, in, std::size_t(count) * 2);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const auto lo = static_cast<unsigned char>(in[2 * i]);
+      const auto hi = static_cast<unsigned char>(in[2 * i + 1]);
+      values[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+    }
+  }
+}
+
+QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+
+QString RegionField(const Tables &tables, int region, int column) {
+  if (region < 1 || region > RegionCount)
+    return QString();
+  return tables.RegionTable(region, column);
+}
+
+// The number after the last "_" of a name and the one after the "_" before it.
+void WindowFromName(const QString &name, int &cols, int &rows) {
+  const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
+  const qsizetype before = last > 0 ? name.lastIndexOf(QLatin1Char('_'), last - 1) : -1;
+  const double rowsValue = LeadingNumber(name.mid(last + 1));
+  const double colsValue = LeadingNumber(name.mid(before + 1));
+  // Anything that is no whole number of a fitting size is refused by the decoder (-1).
+  const auto toWindow = [](double v) { return v == std::floor(v) && v >= 0 && v <= 100000 ? int(v) : -1; };
+  cols = toWindow(colsValue);
+  rows = toWindow(rowsValue);
+}
+
+// Calls PwaitOFF on every way out of ReadBinData.
+class BusyLine {
+public:
+  explicit BusyLine(const DataSetHooks &hooks) : hooks_(hooks) {
+    if (hooks_.PwaitON)
+      hooks_.PwaitON();
+  }
+  ~BusyLine() {
+    if (hooks_.PwaitOFF)
+      hooks_.PwaitOFF();
+  }
+  BusyLine(const BusyLine &) = delete;
+  BusyLine &operator=(const BusyLine &) = delete;
+
+private:
+  const DataSetHooks &hooks_;
+};
+
+} // namespace
+
+QString DataSetFolder(const QString &appDir) {
+  const QString wanted = QStringLiteral("Zizadez Data");
+  const QStringList folders = QDir(appDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString &folder : folders)
+    if (folder.compare(wanted, Qt::CaseInsensitive) == 0)
+      return appDir + folder + QLatin1Char('/');
+  return appDir + wanted + QLatin1Char('/');
+}
+
+QString DataSetStem(const Tables &tables, int region, int year, int month, int day, int weekday) {
+  return RegionField(tables, region, 1) + QLatin1Char('_') + TwoDigits(((year % 100) + 100) % 100) +
+         TwoDigits(month) + TwoDigits(day) + QLatin1Char('_') + DayAbbrev(weekday) +
+         QLatin1Char('_') + MonthAbbrev(month) + QLatin1Char('_') + TwoDigits(day);
+}
+
+QString DataSetFileName(const QString &stem, int cols, int rows) {
+  return stem + QLatin1Char('_') + QString::number(cols) + QStringLiteral("C_") +
+         QString::number(rows) + QStringLiteral("R.zzd");
+}
+
+QByteArray DataSetFileBytes(const DataSet &dataSet) {
+  const int cols = dataSet.AllocatedCols();
+  const int rows = dataSet.AllocatedRows();
+  const qint64 length = BodyBytes(StoredParms, StoredTimes, StoredItems, cols, rows);
+  QByteArray body(length, Qt::Uninitialized);
+  char *out = body.data();
+  for (int p = 1; p <= StoredParms; ++p)
+    for (int t = 1; t <= StoredTimes; ++t) {
+      PutValues(out, dataSet.HeaderRecord(p, t), StoredItems);
+      out += 2 * StoredItems;
+    }
+  for (int p = 1; p <= StoredParms; ++p)
+    for (int t = 1; t <= StoredTimes; ++t)
+      for (int c = 1; c <= cols; ++c) {
+        PutValues(out, dataSet.GridColumn(p, t, c) + 1, rows);
+        out += 2 * qint64(rows);
+      }
+
+  if (CompressString(body) != 0)
+    return QByteArray();
+  QByteArray file = QByteArray::number(length).leftJustified(SizeFieldBytes, ' ');
+  file += "151622";
+  file += body;
+  return file;
+}
+
+bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,
+                     const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks) {
+  if (!dataSet.DataChanged)
+    return true;
+  dataSet.DataChanged = false;
+  const bool importVisible = hooks.ImportWindowVisible && hooks.ImportWindowVisible();
+  if (selection.DownloadPending && !importVisible)
+    return true;
+  dataSet.NoDataRead = false;
+  if (dataSet.YearOverride != 0)
+    selection.SelYear = dataSet.YearOverride;
+
+  // The allocated window is the one the values belong to: a header probe may have changed
+  // NCols/NRows since the grid was filled.
+  const QString name = DataSetFileName(
+      DataSetStem(tables, selection.CurRegion, selection.SelYear, selection.SelMonth,
+                  selection.SelDay, selection.SelWeekday),
+      dataSet.AllocatedCols(), dataSet.AllocatedRows());
+  const QString folder = DataSetFolder(appDir);
+  const QString path = folder + name;
+
+  const QByteArray bytes = DataSetFileBytes(dataSet);
+  QString error;
+  if (bytes.isEmpty()) {
+    error = QStringLiteral("out of memory while compressing");
+  } else {
+    QDir().mkpath(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+      error = file.errorString();
+  }
+  if (!error.isEmpty()) {
+    dataSet.DataChanged = true;
+    dialogs.Message(QStringLiteral("Could not save the data set ") + path + QStringLiteral(": ") +
+                    error);
+    return false;
+  }
+
+  if (hooks.ShowDownloadStatus)
+    hooks.ShowDownloadStatus(name);
+  if (hooks.RefreshParmTimes)
+    hooks.RefreshParmTimes();
+  return true;
+}
+
+std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int rows,
+                                         DataSet &dataSet) {
+  if (cols < 0 || rows < 0 || cols > GridCols || rows > GridRows)
+    return QStringLiteral("its window does not fit the model grid");
+  if (bytes.size() < SizeFieldBytes)
+    return QStringLiteral("the file is shorter than its size field");
+
+  const double length = LeadingNumber(std::string_view(bytes.constData(), SizeFieldBytes));
+  int parms = 14, times = 16, items = 16;
+  qsizetype streamStart = SizeFieldBytes;
+  bool newLayout = bytes.size() >= HeaderBytes;
+  for (int i = SizeFieldBytes; i < HeaderBytes && newLayout; ++i)
+    newLayout = bytes[i] >= '1' && bytes[i] <= '9';
+  if (newLayout) {
+    const auto count = [&](int at) { return (bytes[at] - '0') * 10 + (bytes[at + 1] - '0'); };
+    parms = count(10);
+    times = count(12);
+    items = count(14);
+    streamStart = HeaderBytes;
+    if (parms > ParmCount || times > TimeCount || items > DataSet::ItemDim)
+      return QStringLiteral("its counts exceed the data set");
+  }
+
+  const qint64 needed = BodyBytes(parms, times, items, cols, rows);
+  if (!(length >= double(needed)))
+    return QStringLiteral("its body is shorter than its layout needs");
+  if (length > double(MaxBodyBytes))
+    return QStringLiteral("its size field is out of range");
+
+  QByteArray body = bytes.mid(streamStart);
+  if (DecompressString(body, qsizetype(length)) != 0)
+    return QStringLiteral("its data do not decompress");
+  if (body.size() < needed)
+    return QStringLiteral("its body is shorter than its layout needs");
+
+  dataSet.Allocate(cols, rows);
+  dataSet.NCols = dataSet.NColsLoaded = cols;
+  dataSet.NRows = dataSet.NRowsLoaded = rows;
+  const char *in = body.constData();
+  for (int p = 1; p <= parms; ++p)
+    for (int t = 1; t <= times; ++t) {
+      GetValues(dataSet.HeaderRecord(p, t), in, items);
+      in += 2 * items;
+    }
+  for (int p = 1; p <= parms; ++p)
+    for (int t = 1; t <= times; ++t)
+      for (int c = 1; c <= cols; ++c) {
+        GetValues(dataSet.GridColumn(p, t, c) + 1, in, rows);
+        in += 2 * qint64(rows);
+      }
+  return std::nullopt;
+}
+
+bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &name,
+                     Dialogs &dialogs) {
+  int cols = 0, rows = 0;
+  WindowFromName(name, cols, rows);
+  const QString path = DataSetFolder(appDir) + name;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    dialogs.Message(QStringLiteral("Could not read the data set ") + path + QStringLiteral(": ") +
+                    file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (const auto error = DecodeDataSetFile(bytes, cols, rows, dataSet)) {
+    dialogs.Message(QStringLiteral("The data set ") + path +
+                    QStringLiteral(" is damaged and was not loaded: ") + *error + QLatin1Char('.'));
+    return false;
+  }
+  return true;
+}
+
+bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
+                 const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks) {
+  const BusyLine busy(hooks);
+  const QString stem = DataSetStem(tables, selection.CurRegion, selection.SelYear,
+                                   selection.SelMonth, selection.SelDay, selection.SelWeekday);
+  const QString folder = DataSetFolder(appDir);
+  QDir().mkpath(folder);
+
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  std::sort(names.begin(), names.end());
+  const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString &name) {
+    return name.startsWith(stem, Qt::CaseInsensitive) &&
+           name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive);
+  });
+
+  const auto noData = [&] {
+    dataSet.NColsLoaded = dataSet.NCols;
+    dataSet.NRowsLoaded = dataSet.NRows;
+    dataSet.NCols = 0;
+    dataSet.NRows = 0;
+    return false;
+  };
+  if (found == names.cend())
+    return noData();
+
+  if (hooks.ShowDownloadStatus)
+    hooks.ShowDownloadStatus(*found);
+  if (!LoadDataSetFile(dataSet, appDir, *found, dialogs))
+    return noData();
+  if (hooks.RefreshParmTimes)
+    hooks.RefreshParmTimes();
+
+  const QString timeMark = RegionField(tables, selection.CurRegion, 2);
+  const int t = TimeindexFromZuluTime(RoundToInt16(LeadingNumber(timeMark)));
+  const auto setCombos = [&](const QString &parameter, const QString &time) {
+    if (hooks.SetParmTimeCombos)
+      hooks.SetParmTimeCombos(parameter, time);
+  };
+  if (dataSet.CellHeader(1, t, 0) == -1) {
+    setCombos(tables.ParmTable(1, 1), timeMark);
+    int offset = dataSet.CellHeader(1, t, 7) - dataSet.CellHeader(1, t, 2);
+    if (offset > 12)
+      offset -= 24;
+    if (offset != selection.UtcOffset) {
+      selection.UtcOffset = offset;
+      if (hooks.ShowUtcOffset)
+        hooks.ShowUtcOffset(offset);
+      setCombos(QString(), QString());
+      if (hooks.putmapini)
+        hooks.putmapini();
+    }
+  } else {
+    setCombos(QString(), QString());
+  }
+  if (hooks.RedrawZizadez)
+    hooks.RedrawZizadez();
+  return true;
+}
+
+} // namespace kelvara

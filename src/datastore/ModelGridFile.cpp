@@ -1,0 +1,89 @@
+#include "datastore/ModelGridFile.h"
+
+#include "datastore/BytePackers.h"
+#include "datastore/Compression.h"
+#include "datastore/ModelGrid.h"
+#include "datastore/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramEnd.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <bit>
+#include <cstring>
+
+namespace kelvara {
+
+namespace {
+
+constexpr int SizeFieldBytes = 10;
+static_assert(ModelGridPayloadBytes == qsizetype(ModelGrid::ValueCount * 4));
+
+} // namespace
+
+QByteArray ModelGridFileBytes(const ModelGrid &grid) {
+  QByteArray payload(ModelGridPayloadBytes, Qt::Uninitialized);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(payload.data(), grid.points.data(), std::size_t(ModelGridPayloadBytes));
+  } else {
+    for (std::size_t i = 0; i < ModelGrid::ValueCount; ++i) {
+      const auto u = std::bit_cast<std::uint32_t>(grid.points[i]);
+      for (int b = 0; b < 4; ++b)
+        payload[qsizetype(4 * i + b)] = static_cast<char>((u >> (8 * b)) & 0xFF);
+    }
+  }
+  if (CompressString(payload) != 0)
+    return QByteArray();
+  return QByteArray::number(ModelGridPayloadBytes).rightJustified(SizeFieldBytes, ' ') + payload;
+}
+
+std::optional<QString> WriteModelGridFile(const QString &path, const ModelGrid &grid) {
+  const QByteArray bytes = ModelGridFileBytes(grid);
+  if (bytes.isEmpty())
+    return QStringLiteral("out of memory while compressing");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return file.errorString();
+  return std::nullopt;
+}
+
+std::optional<QString> ReadModelGridFile(const QString &path, ModelGrid &grid) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return file.errorString();
+  QByteArray bytes = file.readAll();
+  if (bytes.size() < SizeFieldBytes)
+    return QStringLiteral("the file is shorter than its size field");
+  const double length = LeadingNumber(std::string_view(bytes.constData(), SizeFieldBytes));
+  // The payload size is fixed; a size field that promises less would leave the copy below
+  // reading past the payload, and one far beyond it is damage, not a reason to allocate.
+  if (!(length >= double(ModelGridPayloadBytes) && length <= 2.0 * ModelGridPayloadBytes))
+    return QStringLiteral("its size field does not give the model grid's size");
+  bytes.remove(0, SizeFieldBytes);
+  if (DecompressString(bytes, qsizetype(length)) != 0)
+    return QStringLiteral("its data do not decompress");
+  if (bytes.size() < ModelGridPayloadBytes)
+    return QStringLiteral("its data are shorter than the model grid");
+
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(grid.points.data(), bytes.constData(), std::size_t(ModelGridPayloadBytes));
+  } else {
+    for (std::size_t i = 0; i < ModelGrid::ValueCount; ++i)
+      grid.points[i] = BytesToSingle(bytes.constData() + 4 * i);
+  }
+  return std::nullopt;
+}
+
+void LoadModelGrid(ModelGrid &grid, const QString &appDir, Dialogs &dialogs) {
+  const QString path = appDir + QStringLiteral("RUC20.bin");
+  if (const auto error = ReadModelGridFile(path, grid)) {
+    const QString message = QStringLiteral("The model-grid file RUC20.bin (") + path +
+                            QStringLiteral(") is missing or damaged: ") + *error +
+                            QStringLiteral(". The program cannot run without it and will end now.");
+    dialogs.Message(message, MsgButtons::Ok, QStringLiteral("Kelvara"), MsgIcon::Critical);
+    throw ProgramEnd(message);
+  }
+}
+
+} // namespace kelvara

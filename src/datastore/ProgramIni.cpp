@@ -1,0 +1,189 @@
+#include "datastore/ProgramIni.h"
+
+#include "datastore/FileHelpers.h"
+#include "datastore/ProgramSettings.h"
+#include "datastore/Selection.h"
+#include "datastore/TextHelpers.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramEnd.h"
+#include "platform/SecretBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace kelvara {
+
+namespace {
+
+const QString Title = QStringLiteral("Kelvara");
+
+void SetMinutesBefore(ProgramSettings &settings, float minutes) {
+  settings.MinutesBefore = minutes;
+  settings.MinBef = NumberText(minutes);
+}
+
+[[noreturn]] void EndProgram(Dialogs &dialogs, const QString &text) {
+  dialogs.Message(text, MsgButtons::Ok, Title);
+  throw ProgramEnd(text);
+}
+
+// The first map picture in the folder listing's (name) order; empty when there is none.
+QString FirstMapPicture(const QString &appDir) {
+  const QStringList pictures = QDir(appDir).entryList({QStringLiteral("*.bmp")},
+                                                      QDir::Files | QDir::CaseSensitive, QDir::Name);
+  return pictures.isEmpty() ? QString() : pictures.first();
+}
+
+struct ReadOutcome {
+  QString storedPassword; // as it stands in the file, possibly sealed
+  bool passwordSeen = false;
+};
+
+// Reads every recognised key; a key given twice keeps its later value. Keys compare exactly.
+ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Selection &selection) {
+  ReadOutcome outcome;
+  const QList<QByteArray> lines = content.split('\n');
+  for (QByteArray raw : lines) {
+    if (raw.endsWith('\r'))
+      raw.chop(1);
+    const QString line = QString::fromUtf8(raw);
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+      continue;
+    const QString key = TrimBlanks(line.left(equals));
+    const QString behind = line.mid(equals + 1);
+    const float number = static_cast<float>(LeadingNumber(behind));
+    const qsizetype quote = line.indexOf(QLatin1Char('\''));
+    // The comment starts at the line's first "'"; one that stands in the key cuts the value away.
+    const QString text =
+        TrimBlanks(quote < 0 ? behind : quote > equals ? line.mid(equals + 1, quote - equals - 1)
+                                                       : QString());
+
+    if (key == QLatin1String("Current Map"))
+      selection.CurrentMapName = text;
+    else if (key == QLatin1String("Current Date"))
+      selection.CurDate = text;
+    else if (key == QLatin1String("Current Parameter"))
+      selection.CurrentParameter = RoundToInt16(number);
+    else if (key == QLatin1String("Current Time"))
+      selection.CurrentZuluHour = RoundToInt16(number);
+    else if (key == QLatin1String("MinutesBefore"))
+      SetMinutesBefore(settings, number);
+    else if (key == QLatin1String("ScaleFactor"))
+      settings.ScaleFactor = RoundToInt16(number);
+    else if (key == QLatin1String("AutoR"))
+      settings.AutoR = number;
+    else if (key == QLatin1String("AutoMin"))
+      settings.AutoMin = number;
+    else if (key == QLatin1String("Userid"))
+      settings.UserId = text;
+    else if (key == QLatin1String("Password")) {
+      outcome.storedPassword = text;
+      outcome.passwordSeen = true;
+    } else if (key == QLatin1String("SoundModel"))
+      settings.SoundModel = text;
+    else if (key == QLatin1String("ZStartHour"))
+      settings.ZStartHour = RoundToInt16(number);
+    else if (key == QLatin1String("NumHours"))
+      settings.NumHours = RoundToInt16(number);
+  }
+  return outcome;
+}
+
+} // namespace
+
+QString ProgramIniPath(const QString &appDir) { return appDir + QStringLiteral("program.ini"); }
+
+void readprogramini(const QString &appDir, ProgramSettings &settings, Selection &selection,
+                    Dialogs &dialogs, const SecretBox &secrets, const Clock &clock) {
+  const QString path = ProgramIniPath(appDir);
+  bool changed = false;
+
+  if (FileExists(path)) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      EndProgram(dialogs, QStringLiteral("Kelvara cannot read its settings file %1 (%2).")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const ReadOutcome outcome = ReadLines(file.readAll(), settings, selection);
+    if (outcome.passwordSeen) {
+      const SecretBox::Opened opened = secrets.Open(outcome.storedPassword);
+      // A sealed password this user's key cannot open is as good as none: ask again.
+      settings.UserPassword = opened.secret;
+      // Found in the clear: seal it on disk now rather than at the next save.
+      if (opened.state == SecretBox::OpenState::Plain && !opened.secret.isEmpty())
+        changed = true;
+    }
+  } else {
+    const QString picture = FirstMapPicture(appDir);
+    if (picture.isEmpty())
+      EndProgram(dialogs, QStringLiteral("No map files, please put a map in the Kelvara directory"));
+    selection.CurrentMapName = picture.left(picture.size() - 4);
+    selection.CurDate = clock.Now().date().toString(QStringLiteral("yyMMdd"));
+    selection.CurrentParameter = 1;
+    selection.CurrentZuluHour = 18;
+    settings.ScaleFactor = 0;
+    settings.AutoR = 0;
+    settings.AutoMin = 5;
+    SetMinutesBefore(settings, 30);
+    changed = true;
+  }
+
+  if (settings.UserId.isEmpty()) {
+    settings.UserId =
+        dialogs.Input(QStringLiteral("What is your Dr Zarn User ID?"), Title, QString()).value_or(QString());
+    changed = true;
+  }
+  if (settings.UserPassword.isEmpty()) {
+    settings.UserPassword =
+        dialogs.MaskedInput(QStringLiteral("What is your Dr Zarn Password?"), Title, QString())
+            .value_or(QString());
+    changed = true;
+  }
+  if (settings.SoundModel.isEmpty()) {
+    settings.SoundModel = QStringLiteral("RUC2");
+    settings.ZStartHour = 12;
+    settings.NumHours = 12;
+    changed = true;
+  }
+  if (changed)
+    putprogramini(appDir, settings, selection, secrets);
+}
+
+bool putprogramini(const QString &appDir, const ProgramSettings &settings,
+                   const Selection &selection, const SecretBox &secrets) {
+  // An empty password stays empty; one that cannot be sealed is left out rather than written
+  // in the clear (the next start asks for it again).
+  const QString password =
+      settings.UserPassword.isEmpty() ? QString() : secrets.Protect(settings.UserPassword);
+  const QString lines[] = {
+      QStringLiteral("Current Map = ") + selection.CurrentMapName +
+          QStringLiteral("   'map file name .bmp file without extension"),
+      QStringLiteral("Current Date = ") + selection.CurDate + QStringLiteral("   'date in yymmdd"),
+      QStringLiteral("Current Parameter = ") + QString::number(selection.CurrentParameter) +
+          QStringLiteral("   ' 1 to 14"),
+      QStringLiteral("Current Time = ") + QString::number(selection.CurrentZuluHour) +
+          QStringLiteral("   ' 0 to 23 zulu"),
+      QStringLiteral("MinutesBefore = ") + NumberText(settings.MinutesBefore),
+      QStringLiteral("ScaleFactor = ") + QString::number(settings.ScaleFactor),
+      QStringLiteral("AutoR = ") + NumberText(settings.AutoR),
+      QStringLiteral("AutoMin = ") + NumberText(settings.AutoMin),
+      QStringLiteral("Userid = ") + settings.UserId,
+      QStringLiteral("Password = ") + password,
+      QStringLiteral("SoundModel = ") + settings.SoundModel,
+      QStringLiteral("ZStartHour = ") + QString::number(settings.ZStartHour),
+      QStringLiteral("NumHours = ") + QString::number(settings.NumHours),
+  };
+  QByteArray content;
+  for (const QString &line : lines)
+    content += line.toUtf8() + "\r\n";
+
+  QSaveFile file(ProgramIniPath(appDir));
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  file.write(content);
+  return file.commit();
+}
+
+} // namespace kelvara

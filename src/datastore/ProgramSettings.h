@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvara {
+
+// The program's own settings kept in program.ini. The last map, date, parameter and hour live in
+// Selection; everything else that the file carries is here. Numbers the file holds as plain
+// numbers are single precision, as the file has always been read.
+struct ProgramSettings {
+  float MinutesBefore = 0; // how long before a forecast's ideal time it counts as available
+  short ScaleFactor = 0;   // print scale in percent
+  float AutoR = 0;         // 1 while automatic retrieval is on
+  float AutoMin = 0;       // automatic-retrieval interval, minutes
+  QString UserId;          // provider account
+  QString UserPassword;    // in the clear in memory only; program.ini keeps it sealed
+  QString SoundModel;      // sounding source put in for "{source}"
+  short ZStartHour = 0;    // first Zulu hour of a day's soundings
+  short NumHours = 0;      // number of hours of a day's soundings
+
+  // Text of the "Minutes before ideal time" box; the availability grid renders it.
+  QString MinBef;
+};
+
+} // namespace kelvara

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "datastore/ProgramSettings.h"
+#include "datastore/Selection.h"
+#include "platform/SecretBox.h"
+
+#include <QString>
+
+namespace kelvara {
+
+// Everything the program shares for the whole run. The main window owns the one instance and
+// hands references to the code that needs them; tests build their own.
+// Later subsystems add their state structs here (data set, model grid, map, colour scales,
+// availability and download).
+struct AppState {
+  ProgramSettings settings;
+  Selection selection;
+  // Seals the provider password in program.ini; tests point it at their own key folder.
+  SecretBox secrets;
+
+  QString AppDir;          // the program folder, ending in "/"
+  QString UnzipTempFolder; // AppDir + "UnZipTemp", no trailing "/"
+  QString CirclesState;    // "Hide Circles" while the circles are shown
+  QString SoundingTemplate; // first line of SoundingURL.txt
+  QString MainCaption;     // the main window's normal caption, restored after a map capture
+  float PointerOffset = 0; // half the signed width of colour-scale pointer 1, twips
+  float FormScale = 15;    // twips per pixel of the main window
+  bool EndingProgram = false; // the import window is ending the program
+};
+
+} // namespace kelvara

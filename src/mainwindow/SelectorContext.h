@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace kelvara {
+
+class Clock;
+class Dialogs;
+struct ColorScaleState;
+struct DataSet;
+struct MapState;
+struct ProgramSettings;
+struct SelectorBarModel;
+struct Selection;
+struct Tables;
+
+// The time rows of the availability grid that the lists look at. Reading a map's settings puts
+// the range back to 1..16; the grid narrows it to the region's window (4..16 for the time mark
+// "21z", 1..13 for "18z") at its first parameter Hide/Show toggle. The grid owns both once it is
+// built; until then nothing narrows the range.
+struct GridTimeRows {
+  int FirstTimeRow = 1;
+  int LastTimeRow = 16;
+  // Local-time captions of the grid's time boxes, index = time row 1..16. A row's caption is the
+  // same for every parameter, so it is kept once per row.
+  std::array<QString, 17> TimeCaption;
+};
+
+// State of the date list that lives beside the selection.
+struct DateListState {
+  // The stored data-set files behind the list's entries 3 onward; used only while it is rebuilt.
+  QStringList DataSetFiles;
+  // Set while the date change ticks "Auto Retrieve Data", so that the box's handler asks for the
+  // interval but leaves out its immediate timer tick.
+  bool AutoRetrieveSetByCode = false;
+};
+
+// Calls from the selectors into the rest of the program (map settings, painter, colour window,
+// availability grid, download run, window geometry). The main window wires them; an empty hook
+// is skipped, so a test wires only what it watches.
+struct SelectorHooks {
+  // Colour-scale window: offer to keep an edited scheme, open the window.
+  std::function<void()> oktoclear;
+  std::function<void()> slideronClick;
+  // Map settings, picture and geo-reference of CurrentMapName.
+  std::function<void()> readmapini;
+  std::function<void(bool forceSize)> loadmap;
+  std::function<void()> setcoords;
+  // Painter.
+  std::function<void()> BlankMapMargins;
+  std::function<void()> RedrawZizadez;
+  // Switches the map's persistent picture back on (the painter drops it for a map too large to
+  // keep one).
+  std::function<void()> RestorePersistentImage;
+  // Loads the stored data set of the current region and selected date; true when found.
+  std::function<bool()> ReadBinData;
+  // Availability grid and its frame "Map Options".
+  std::function<void()> optionsonClick; // opens or closes the frame
+  std::function<void()> RefreshParmTimes;
+  std::function<void()> Allgrey;
+  std::function<void(int look)> ApplyShowing;
+  std::function<void(int look)> HighlightShowing;
+  std::function<void(bool show)> HideShowButtons;
+  std::function<void(const QString &caption)> SetMapOptionsCaption;
+  // Download run: probe and fetch the selected date's yellow cells.
+  std::function<void()> GetDataForDate;
+  // The "Auto Retrieve Data" check box.
+  std::function<bool()> AutoRetrieveTicked;
+  std::function<void()> TickAutoRetrieve;
+  // Window geometry: FormScale := Width / ScaleWidth.
+  std::function<void()> SetFormScale;
+  // Puts the busy line on screen at once.
+  std::function<void()> RepaintNow;
+};
+
+template <typename Hook, typename... Args> void RunHook(const Hook &hook, Args &&...args) {
+  if (hook)
+    hook(std::forward<Args>(args)...);
+}
+
+// Everything the selector bar's logic reads and writes. The main window owns the pieces and
+// hands references in; a test builds its own.
+struct SelectorContext {
+  QString AppDir; // ends in "/"
+  Selection &sel;
+  SelectorBarModel &bar;
+  DataSet &data;
+  const Tables &tables;
+  GridTimeRows &rows;
+  DateListState &dates;
+  MapState &map;
+  ColorScaleState &colors;
+  QString &PreviousMapName; // the map shown at the last redraw (the painter keeps it)
+  const ProgramSettings &settings;
+  Dialogs &dialogs;
+  const Clock &clock;
+  SelectorHooks hooks;
+};
+
+} // namespace kelvara

@@ -1,0 +1,57 @@
+#include "mainwindow/SelectorLayout.h"
+
+#include "mainwindow/SelectorBarModel.h"
+
+namespace kelvara {
+
+namespace {
+
+// Every list is 14 lines of the window's font plus 5 %, under its button, from its text box's
+// left edge, and `widthFactor` times as wide as text box and button together.
+void PlaceSelector(BarControl &box, BarControl &button, BarList &list, double left,
+                   double widthFactor, double lineHeight) {
+  box.Left = left;
+  button.Left = box.Left + box.Width;
+  list.Left = box.Left;
+  list.Top = button.Top + button.Height;
+  list.Width = (box.Width + button.Width) * widthFactor;
+  list.Height = lineHeight * 1.05 * 14;
+}
+
+} // namespace
+
+void setButtonlefts(SelectorBarModel &bar, double scaleWidth) {
+  bar.SeeMap.Top = 0;
+  bar.DateComboList.Top = 0;
+  bar.SeeDate.Top = 0;
+  bar.SeeParameter.Top = 0;
+  bar.ParameterComboList.Top = 0;
+  bar.TimeComboList.Top = 0;
+  // The time box sits a tenth of its height above the top edge: its bold text then lines up
+  // with the other boxes' text.
+  bar.SeeTime.Top = -0.1 * bar.SeeTime.Height;
+
+  const double line = bar.sample.Height;
+  PlaceSelector(bar.SeeMap, bar.MapComboList, bar.MapCombo, 0, 1.4, line);
+  PlaceSelector(bar.SeeDate, bar.DateComboList, bar.DateCombo,
+                bar.MapComboList.Left + bar.MapComboList.Width, 1.3, line);
+  PlaceSelector(bar.SeeParameter, bar.ParameterComboList, bar.ParameterCombo,
+                bar.DateComboList.Left + bar.DateComboList.Width, 1.05, line);
+  PlaceSelector(bar.SeeTime, bar.TimeComboList, bar.TimeCombo,
+                bar.ParameterComboList.Left + bar.ParameterComboList.Width, 1.0, line);
+
+  bar.Fcst.Left = bar.TimeComboList.Left + bar.TimeComboList.Width;
+  bar.PrevTime.Left = bar.Fcst.Left + bar.Fcst.Width;
+  bar.NextTime.Left = bar.PrevTime.Left + bar.PrevTime.Width;
+
+  if (scaleWidth > 800) {
+    bar.slideron.Left = bar.NextTime.Left + bar.NextTime.Width;
+  } else {
+    bar.slideron.Left = 0;
+    bar.slideron.Top = bar.SeeMap.Height;
+    bar.optionson.Top = bar.slideron.Top;
+  }
+  bar.optionson.Left = bar.slideron.Left + bar.slideron.Width;
+}
+
+} // namespace kelvara

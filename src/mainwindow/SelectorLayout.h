@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kelvara {
+
+struct SelectorBarModel;
+
+// Lays the selector bar out along the window's top edge. Only positions and the lists' sizes
+// change; the boxes and buttons keep their widths. A window of 800 units or less puts
+// "Show Colors" and "Show Map Options" on a second row.
+void setButtonlefts(SelectorBarModel &bar, double scaleWidth);
+
+} // namespace kelvara

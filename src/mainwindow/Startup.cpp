@@ -1,0 +1,104 @@
+#include "mainwindow/Startup.h"
+
+#include "datastore/ProgramIni.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/SampleMap.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramEnd.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kelvara {
+
+namespace {
+
+template <typename Hook, typename... Args> void Call(const Hook &hook, Args &&...args) {
+  if (hook)
+    hook(std::forward<Args>(args)...);
+}
+
+// Colour-scale pointer 1's top edge as the colour-scale window lays it out runs from x = 756 to
+// x = 396 twips; used while no colour-scale window model answers for it.
+constexpr float LaidOutPointerHalfWidth = (396.0f - 756.0f) / 2;
+
+} // namespace
+
+QString NormaliseAppDir(const QString &folder) {
+  QString dir = QDir::fromNativeSeparators(folder);
+  if (!dir.endsWith(QLatin1Char('/')))
+    dir += QLatin1Char('/');
+  return dir;
+}
+
+QString ReadSoundingTemplate(const QString &appDir, Dialogs &dialogs) {
+  const QString path = appDir + SoundingFileName;
+  QFile file(path);
+  QString firstLine;
+  QString problem;
+  if (!file.open(QIODevice::ReadOnly)) {
+    problem = QStringLiteral("is missing or cannot be read");
+  } else {
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+      line.chop(1);
+    firstLine = QString::fromUtf8(line);
+    if (firstLine.trimmed().isEmpty())
+      problem = QStringLiteral("is empty");
+  }
+  if (problem.isEmpty())
+    return firstLine;
+  const QString text =
+      QStringLiteral("The sounding address file \"%1\" %2 (%3). Kelvara cannot start without it; "
+                     "please install it again.")
+          .arg(SoundingFileName, problem, QDir::toNativeSeparators(path));
+  dialogs.Message(text, MsgButtons::Ok, QStringLiteral("Kelvara"), MsgIcon::Critical);
+  throw ProgramEnd(text);
+}
+
+void RunStartup(AppState &state, const QString &programFolder, const QString &caption,
+                Dialogs &dialogs, const Clock &clock, const StartupHooks &hooks) {
+  Call(hooks.AllocateTaskTable);
+  Call(hooks.SetGetForecastTooltip, GetForecastTooltip);
+  state.AppDir = NormaliseAppDir(programFolder);
+  Call(hooks.ReadAvailabilityTable);
+  state.CirclesState = QStringLiteral("Hide Circles");
+  state.SoundingTemplate = ReadSoundingTemplate(state.AppDir, dialogs);
+  Call(hooks.AllocatePresets);
+  state.UnzipTempFolder = state.AppDir + QStringLiteral("UnZipTemp");
+  QDir().mkdir(state.UnzipTempFolder); // usually there already
+  // Pi is the fixed constant of datastore/Constants.h: nothing to set at run time.
+  readprogramini(state.AppDir, state.settings, state.selection, dialogs, state.secrets, clock);
+  RenameSampleMap(state.AppDir);
+  Call(hooks.BuildTables);
+  Call(hooks.BuildMapList);
+  state.MainCaption = caption;
+  Call(hooks.PlaceSnapshotList);
+  Call(hooks.LoadModelGrid);
+  state.PointerOffset =
+      hooks.FirstPointerHalfWidth ? hooks.FirstPointerHalfWidth() : LaidOutPointerHalfWidth;
+}
+
+bool RunActivation(AppState &state, float twipsPerPixel, const ActivationHooks &hooks) {
+  if (state.EndingProgram)
+    return false;
+  Call(hooks.ReallocateDataSetFiles);
+  Call(hooks.LayoutSelectorBar);
+  state.FormScale = twipsPerPixel;
+  Call(hooks.PlaceBusyLineAndOptions);
+  Selection &sel = state.selection;
+  if (sel.SeeMap != sel.CurrentMapName) {
+    sel.SeeMap = sel.CurrentMapName;
+    Call(hooks.MapSelectorChanged);
+  }
+  return true;
+}
+
+void RunShutdown(AppState &state, const ShutdownHooks &hooks) {
+  putprogramini(state.AppDir, state.settings, state.selection, state.secrets);
+  if (hooks.MapOptionsVisible && hooks.MapOptionsVisible())
+    Call(hooks.HideMapOptions);
+  Call(hooks.OfferToKeepColourScheme);
+}
+
+} // namespace kelvara

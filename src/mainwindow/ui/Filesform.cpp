@@ -1,0 +1,131 @@
+#include "mainwindow/ui/Filesform.h"
+
+#include "mainwindow/AppState.h"
+#include "mainwindow/ui/Help.h"
+#include "platform/ProgramEnd.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace kelvara {
+
+Filesform::Filesform(AppState &state, Dialogs &dialogs, const Clock &clock, QString programFolder,
+                     QWidget *parent)
+    : QMainWindow(parent), state_(state), dialogs_(dialogs), clock_(clock),
+      programFolder_(std::move(programFolder)) {
+  setWindowTitle(Caption());
+  // The map and the selector bar take this place once they are built.
+  auto *central = new QWidget(this);
+  central->setObjectName(QStringLiteral("mapArea"));
+  central->setAutoFillBackground(true);
+  setCentralWidget(central);
+  resize(1200, 860);
+
+  EndProgram = [](const ProgramEnd &) { QCoreApplication::exit(1); };
+  // Keys reach the window before the control that has the focus.
+  qApp->installEventFilter(this);
+}
+
+Filesform::~Filesform() {
+  if (qApp)
+    qApp->removeEventFilter(this);
+  delete help_.data();
+}
+
+QString Filesform::Caption() { return QStringLiteral("Kelvara - soaring forecasts for glider pilots"); }
+
+bool Filesform::ShowFirstTime() {
+  if (starting_)
+    return false; // a tick during a question of the start-up itself
+  if (!started_) {
+    starting_ = true;
+    try {
+      RunStartup(state_, programFolder_, windowTitle(), dialogs_, clock_, startupHooks);
+    } catch (const ProgramEnd &end) {
+      starting_ = false;
+      EndProgram(end);
+      return false;
+    }
+    starting_ = false;
+    started_ = true;
+  }
+  show();
+  activateWindow();
+  // Without a window manager (a virtual X server) no activation arrives on its own.
+  if (!isActiveWindow())
+    Activate();
+  return true;
+}
+
+void Filesform::Activate() {
+  const float twipsPerPixel = 1440.0f / static_cast<float>(logicalDpiX());
+  if (!RunActivation(state_, twipsPerPixel, activationHooks))
+    EndProgram(ProgramEnd(QStringLiteral("The import window ended the program")));
+}
+
+void Filesform::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_)
+    Activate();
+  QMainWindow::changeEvent(event);
+}
+
+void Filesform::ShowHelp() {
+  if (help_) {
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    return;
+  }
+  try {
+    help_ = new Help(state_.AppDir, dialogs_);
+  } catch (const ProgramEnd &end) {
+    EndProgram(end);
+    return;
+  }
+  help_->show();
+  help_->Centre();
+}
+
+bool Filesform::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    return false;
+  // The event travels up from the focused control to its parents; act on its first delivery only.
+  auto *target = static_cast<QWidget *>(watched);
+  QWidget *focus = QApplication::focusWidget();
+  if (target->window() != this || target != (focus ? focus : this))
+    return false;
+  switch (static_cast<QKeyEvent *>(event)->key()) {
+  case Qt::Key_F1:
+    ShowHelp();
+    return true;
+  case Qt::Key_Left:
+    if (PrevTime)
+      PrevTime();
+    return false;
+  case Qt::Key_Right:
+    if (NextTime)
+      NextTime();
+    return false;
+  default:
+    return false;
+  }
+}
+
+void Filesform::closeEvent(QCloseEvent *event) {
+  Shutdown();
+  event->accept();
+  // Every window closes with the main one.
+  if (help_)
+    help_->close();
+  QCoreApplication::quit();
+}
+
+void Filesform::Shutdown() {
+  if (shutDown_ || !started_)
+    return;
+  shutDown_ = true;
+  RunShutdown(state_, shutdownHooks);
+}
+
+} // namespace kelvara

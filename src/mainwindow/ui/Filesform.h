@@ -1,0 +1,67 @@
+#pragma once
+
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/Help.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+namespace kelvara {
+
+class Clock;
+class Dialogs;
+class ProgramEnd;
+struct AppState;
+
+// The main window. It wires the life cycle (start-up on its first show, activation, shutdown on
+// close) to the headless steps of Startup.h, and sees the keys of all its controls first.
+class Filesform : public QMainWindow {
+  Q_OBJECT
+public:
+  Filesform(AppState &state, Dialogs &dialogs, const Clock &clock, QString programFolder,
+            QWidget *parent = nullptr);
+  ~Filesform() override;
+
+  // Runs the start-up once, then shows the window. False when the program is ending instead.
+  bool ShowFirstTime();
+  bool Starting() const { return starting_; }
+  bool Started() const { return started_; }
+
+  void ShowHelp();
+  Help *HelpWindow() const { return help_; }
+
+  // Steps that other subsystems own; they set these as they are built.
+  StartupHooks startupHooks;
+  ActivationHooks activationHooks;
+  ShutdownHooks shutdownHooks;
+  std::function<void()> PrevTime; // Left arrow
+  std::function<void()> NextTime; // Right arrow
+
+  // How the program ends after a message that said why; a test replaces it.
+  std::function<void(const ProgramEnd &)> EndProgram;
+
+  static QString Caption();
+
+  // One activation's work (also run on each window activation).
+  void Activate();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void Shutdown();
+
+  AppState &state_;
+  Dialogs &dialogs_;
+  const Clock &clock_;
+  QString programFolder_;
+  QPointer<Help> help_;
+  bool starting_ = false;
+  bool started_ = false;
+  bool shutDown_ = false;
+};
+
+} // namespace kelvara

@@ -1,0 +1,222 @@
+#include "mainwindow/ui/SelectorBarView.h"
+
+#include "datastore/Selection.h"
+#include "mainwindow/DateChange.h"
+#include "mainwindow/MapChoice.h"
+#include "mainwindow/SelectorContext.h"
+#include "mainwindow/SelectorLists.h"
+#include "mainwindow/TimeLists.h"
+#include "mainwindow/TimeStep.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+#include <cmath>
+
+namespace kelvara {
+
+namespace {
+
+constexpr std::array<BarSelector, 4> Selectors{BarSelector::Map, BarSelector::Date,
+                                               BarSelector::Parameter, BarSelector::Time};
+
+QFont ArialFont(double points, bool bold = false) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// The lists use the window's own font, a fixed-pitch one.
+QFont ListFont() {
+  QFont f(QStringLiteral("Monospace"));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPointSizeF(9);
+  return f;
+}
+
+void Place(QWidget &w, const BarControl &c) {
+  w.setGeometry(static_cast<int>(std::lround(c.Left)), static_cast<int>(std::lround(c.Top)),
+                static_cast<int>(std::lround(c.Width)), static_cast<int>(std::lround(c.Height)));
+  w.setVisible(c.Visible);
+}
+
+QString &SelectorText(Selection &sel, BarSelector s) {
+  switch (s) {
+  case BarSelector::Map: return sel.SeeMap;
+  case BarSelector::Date: return sel.SeeDate;
+  case BarSelector::Parameter: return sel.SeeParameter;
+  case BarSelector::Time: break;
+  }
+  return sel.SeeTime;
+}
+
+} // namespace
+
+SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
+    : QObject(&client), ctx_(ctx), client_(client) {
+  client_.setMouseTracking(true);
+  client_.installEventFilter(this);
+
+  for (BarSelector s : Selectors) {
+    const size_t i = Index(s);
+    auto *box = new QLineEdit(&client_);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignCenter);
+    box->setCursor(Qt::ArrowCursor);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setMouseTracking(true);
+    box->setFont(s == BarSelector::Time ? ArialFont(10.5, true) : ArialFont(9));
+    box->installEventFilter(this);
+    boxes_[i] = box;
+
+    auto *button = new QToolButton(&client_);
+    button->setArrowType(Qt::DownArrow);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: white; }"));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, s] { Run([&] { ToggleList(ctx_.bar, s); }); });
+    buttons_[i] = button;
+
+    auto *list = new QListWidget(&client_);
+    list->setFont(ListFont());
+    list->hide();
+    connect(list, &QListWidget::itemClicked, this,
+            [this, s, list](QListWidgetItem *item) { Picked(s, list->row(item)); });
+    lists_[i] = list;
+  }
+
+  fcst_ = new QLineEdit(&client_);
+  fcst_->setReadOnly(true);
+  fcst_->setFrame(false);
+  fcst_->setFocusPolicy(Qt::NoFocus);
+  fcst_->setFont(ArialFont(8.25));
+
+  auto makeButton = [this](const QString &caption, double points) {
+    auto *b = new QPushButton(caption, &client_);
+    b->setFont(ArialFont(points));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  prevTime_ = makeButton(QStringLiteral("Prev Time"), 9.75);
+  nextTime_ = makeButton(QStringLiteral("Next Time"), 9.75);
+  slideron_ = makeButton(QStringLiteral("Show Colors"), 7.5);
+  optionson_ = makeButton(QStringLiteral("Show Map Options"), 7.5);
+  connect(prevTime_, &QPushButton::clicked, this, [this] { Run([&] { PrevTimeClick(ctx_); }); });
+  connect(nextTime_, &QPushButton::clicked, this, [this] { Run([&] { NextTimeClick(ctx_); }); });
+  connect(slideron_, &QPushButton::clicked, this,
+          [this] { Run([&] { RunHook(ctx_.hooks.slideronClick); }); });
+  connect(optionson_, &QPushButton::clicked, this,
+          [this] { Run([&] { RunHook(ctx_.hooks.optionsonClick); }); });
+
+  pwait_ = new QLabel(&client_);
+  pwait_->setAlignment(Qt::AlignCenter);
+  pwait_->setFont(ArialFont(24));
+  pwait_->setAutoFillBackground(true);
+  pwait_->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 0, 0); }"));
+  pwait_->hide();
+
+  ctx_.bar.sample.Height = SampleHeight();
+  Render();
+}
+
+double SelectorBarView::SampleHeight() const {
+  return std::ceil(QFontMetricsF(ListFont()).lineSpacing()) + 2;
+}
+
+void SelectorBarView::Render() {
+  SelectorBarModel &bar = ctx_.bar;
+  for (BarSelector s : Selectors) {
+    const size_t i = Index(s);
+    QLineEdit &box = *boxes_[i];
+    const QString &text = SelectorText(ctx_.sel, s);
+    if (box.text() != text)
+      box.setText(text);
+    Place(box, bar.TextBox(s));
+    Place(*buttons_[i], bar.DropButton(s));
+
+    QListWidget &list = *lists_[i];
+    const BarList &model = bar.List(s);
+    QStringList shown;
+    for (int r = 0; r < list.count(); ++r)
+      shown << list.item(r)->text();
+    if (shown != model.Items) {
+      list.clear();
+      list.addItems(model.Items);
+    }
+    {
+      const QSignalBlocker quiet(&list);
+      list.setCurrentRow(model.ListIndex);
+    }
+    Place(list, model);
+    if (model.Visible)
+      list.raise();
+  }
+  fcst_->setText(ctx_.sel.Fcst);
+  Place(*fcst_, bar.Fcst);
+  Place(*prevTime_, bar.PrevTime);
+  Place(*nextTime_, bar.NextTime);
+  Place(*slideron_, bar.slideron);
+  Place(*optionson_, bar.optionson);
+  pwait_->setText(bar.PwaitText);
+  Place(*pwait_, bar.Pwait);
+  if (bar.Pwait.Visible)
+    pwait_->raise();
+}
+
+void SelectorBarView::RepaintBusyLine() {
+  Render();
+  pwait_->repaint();
+}
+
+template <typename F> void SelectorBarView::Run(F &&handler) {
+  handler();
+  Render();
+}
+
+void SelectorBarView::Picked(BarSelector s, int row) {
+  // The map and date changes load files and may take a moment.
+  const bool slow = s == BarSelector::Map || s == BarSelector::Date;
+  if (slow)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  Run([&] {
+    switch (s) {
+    case BarSelector::Map: MapComboClick(ctx_, row); break;
+    case BarSelector::Date: DateComboClick(ctx_, row); break;
+    case BarSelector::Parameter: ParameterComboClick(ctx_, row); break;
+    case BarSelector::Time: TimeComboClick(ctx_, row); break;
+    }
+  });
+  if (slow)
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool SelectorBarView::eventFilter(QObject *watched, QEvent *event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonDblClick)
+    return QObject::eventFilter(watched, event);
+
+  if (watched == &client_) {
+    if (type == QEvent::MouseMove)
+      Run([&] { CombosOff(ctx_.bar); });
+    return false;
+  }
+  for (BarSelector s : Selectors) {
+    if (watched != boxes_[Index(s)])
+      continue;
+    if (type == QEvent::MouseMove)
+      Run([&] { SelectorMouseMove(ctx_.bar, s); });
+    else
+      Run([&] { ToggleList(ctx_.bar, s); });
+    return true; // the box is read-only: no text cursor, no selection
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+} // namespace kelvara

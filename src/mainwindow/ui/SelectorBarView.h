@@ -1,0 +1,70 @@
+#pragma once
+
+#include "mainwindow/SelectorBarModel.h"
+
+#include <QObject>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace kelvara {
+
+struct SelectorContext;
+
+// Renders the selector bar's model as child widgets of the main window's client area and feeds
+// the user's clicks and mouse moves to the bar's handlers. The model is the truth: after every
+// handler the view is rendered again from it.
+//
+// Each selector is three plain widgets (a read-only box, a drop-down button, a hidden list), so
+// that one list open at a time, a pick handled completely before its list closes, and the quiet
+// handlers while SuppressCombos is set behave exactly as the logic decides.
+class SelectorBarView : public QObject {
+  Q_OBJECT
+public:
+  SelectorBarView(SelectorContext &ctx, QWidget &client);
+
+  // Shows the model's texts, lists, places and visibility.
+  void Render();
+  // Puts the busy line on screen now, without waiting for the event loop.
+  void RepaintBusyLine();
+
+  // The height of one list line in the lists' font (the hidden "Sample height" box).
+  double SampleHeight() const;
+
+  QLineEdit &Box(BarSelector s) { return *boxes_[Index(s)]; }
+  QToolButton &DropButton(BarSelector s) { return *buttons_[Index(s)]; }
+  QListWidget &List(BarSelector s) { return *lists_[Index(s)]; }
+  QPushButton &PrevTimeButton() { return *prevTime_; }
+  QPushButton &NextTimeButton() { return *nextTime_; }
+  QPushButton &SliderOnButton() { return *slideron_; }
+  QPushButton &OptionsOnButton() { return *optionson_; }
+  QLabel &BusyLine() { return *pwait_; }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  static size_t Index(BarSelector s) { return static_cast<size_t>(s); }
+  void Picked(BarSelector s, int row);
+  // Runs a handler with the hourglass over the window, then renders the result.
+  template <typename F> void Run(F &&handler);
+
+  SelectorContext &ctx_;
+  QWidget &client_;
+  std::array<QLineEdit *, 4> boxes_{};
+  std::array<QToolButton *, 4> buttons_{};
+  std::array<QListWidget *, 4> lists_{};
+  QLineEdit *fcst_ = nullptr;
+  QPushButton *prevTime_ = nullptr;
+  QPushButton *nextTime_ = nullptr;
+  QPushButton *slideron_ = nullptr;
+  QPushButton *optionson_ = nullptr;
+  QLabel *pwait_ = nullptr;
+};
+
+} // namespace kelvara

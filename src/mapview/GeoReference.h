@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvara {
+
+struct MapContext;
+struct MapState;
+struct WindowMetrics;
+
+inline constexpr double PoleToPoleKm = 20015.1;
+inline constexpr double KmPerDegree = 111.195;
+inline constexpr double FeetPerKm = 3280.8;
+
+// The resolution label: feet per pixel as a whole number, a blank, degrees of latitude per
+// pixel with up to five decimals. Empty while the two reference rows coincide.
+QString ResolutionText(double topLatRadians, double bottomLatRadians, double topRowPixels,
+                       double bottomRowPixels);
+
+// Width of a data circle of radius cradiusKm in radians of longitude at the picture's centre
+// latitude, taken from the picture box's user scale.
+void setcwidth(MapState &state, double cradiusKm);
+
+// Turns the reference points (View* in radians) into the picture's edges, sets the picture
+// box's user scale, the circle width and the window bounds. The picture must be loaded.
+void ComputeGeoReference(MapState &state, const WindowMetrics &window);
+
+// The whole geo-reference step of a map change: the computation above, then the grid ticks and
+// the turnpoints.
+bool setcoords(MapContext &ctx);
+
+} // namespace kelvara

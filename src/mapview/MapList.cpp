@@ -1,0 +1,157 @@
+#include "mapview/MapList.h"
+
+#include "datastore/Constants.h"
+#include "datastore/FileHelpers.h"
+#include "datastore/Selection.h"
+#include "datastore/TextHelpers.h"
+#include "mapview/GeoReference.h"
+#include "mapview/MapContext.h"
+#include "mapview/MapIniFormat.h"
+#include "mapview/MapSettings.h"
+#include "mapview/MapState.h"
+#include "mapview/Regions.h"
+#include "mapview/ScaleFiles.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSaveFile>
+#include <cmath>
+
+namespace kelvara {
+
+namespace {
+
+const QString TemplateMapName = QStringLiteral("Default Map");
+
+QStringList BitmapNames(const QString &appDir) {
+  QStringList names;
+  for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
+    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+      names << entry;
+  return names;
+}
+
+std::optional<QString> FirstLine(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  const QStringList lines = SplitTextLines(file.readAll());
+  return lines.isEmpty() ? QString() : lines.first();
+}
+
+bool CopyFileOver(const QString &from, const QString &to) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    return false;
+  QSaveFile target(to);
+  if (!target.open(QIODevice::WriteOnly))
+    return false;
+  target.write(source.readAll());
+  return target.commit();
+}
+
+void AskRegion(MapContext &ctx, const QString &stem) {
+  for (;;) {
+    const auto answer = ctx.dialogs.Input(
+        QStringLiteral("What Zizadez region do you want to overlay on this map? "
+                       "(CANV,NW,SW,GP,OKTX,NC,SC,NE,SE)"),
+        stem, QString());
+    if (!answer || answer->isEmpty()) {
+      ctx.dialogs.Message(QStringLiteral("Can not cancel now."));
+      continue;
+    }
+    ctx.state.MapRegionCode = answer->toUpper();
+    if (SetRegions(ctx.state, ctx.dialogs, ctx.state.MapRegionCode))
+      return;
+  }
+}
+
+} // namespace
+
+std::optional<MapDescription> ParseMapDescription(const QString &firstLine) {
+  const QStringList fields = firstLine.split(QLatin1Char(','));
+  if (fields.size() < 6) // five fields, each ended by a comma
+    return std::nullopt;
+  const auto number = [&](int i) { return static_cast<float>(LeadingNumber(fields[i])); };
+  MapDescription d{number(1), number(2), number(3), number(4)};
+  if (!(d.LeftLon <= 0))
+    return std::nullopt;
+  return d;
+}
+
+bool ImportMapDescription(MapContext &ctx, const QString &stem) {
+  MapState &s = ctx.state;
+  QImage picture(ctx.AppDir + stem + QStringLiteral(".bmp"));
+  if (picture.isNull()) {
+    ctx.dialogs.Message(QStringLiteral("The picture ") + stem +
+                        QStringLiteral(".bmp cannot be read, so it is not added to the maps."));
+    return false;
+  }
+  s.map.SetPicture(std::move(picture));
+  CallHook(ctx.hooks.MaximizeWindow);
+  s.MapLeft = static_cast<int>(
+      std::lround((ctx.window.ScaleWidth - (s.map.PixelWidth() + 2)) / 2 + ctx.window.ScaleLeft));
+  s.MapTop = static_cast<int>(
+      std::lround((ctx.window.ScaleHeight - (s.map.PixelHeight() + 2)) / 2 + ctx.window.ScaleTop));
+  s.MapVisible = true;
+
+  const QString previousMap = ctx.sel.CurrentMapName;
+  ctx.sel.CurrentMapName = TemplateMapName;
+  readmapini(ctx);
+  s.mapBRlatYpos = static_cast<float>(s.map.PixelHeight());
+  s.mapBRlonXpos = static_cast<float>(s.map.PixelWidth());
+
+  const QString descriptionPath = ctx.AppDir + stem + QStringLiteral(".mds");
+  const auto line = FirstLine(descriptionPath);
+  const auto description = line ? ParseMapDescription(*line) : std::nullopt;
+  if (!description) {
+    ctx.dialogs.Message(line ? QStringLiteral("Bad mds file")
+                             : QStringLiteral("The map description ") + descriptionPath +
+                                   QStringLiteral(" cannot be read."));
+    ctx.sel.CurrentMapName = previousMap;
+    return false;
+  }
+  s.mapTLlon = NumberText(description->LeftLon, 7);
+  s.mapTLlat = NumberText(description->TopLat, 7);
+  s.mapBRlon = description->RightLon;
+  s.mapBRlat = NumberText(description->BottomLat, 7);
+  s.ViewLeft = description->LeftLon * Pi / 180;
+  s.ViewTop = description->TopLat * Pi / 180;
+  s.ViewRight = description->RightLon * Pi / 180;
+  s.ViewBottom = description->BottomLat * Pi / 180;
+
+  ctx.sel.CurrentMapName = stem;
+  setcoords(ctx);
+  putmapini(ctx);
+
+  AskRegion(ctx, stem);
+  ctx.dialogs.Message(QStringLiteral(
+      "Du Zorad default color scales will be used for this map.  If you wish to use the scales "
+      "from a different map you already have perfected, use the 'Copy From' button on the color "
+      "scale window."));
+  const QString templateScales = FindFileNoCase(ctx.AppDir, DefaultScalesName);
+  if (!CopyFileOver(templateScales, ctx.AppDir + stem + QStringLiteral(".sca")))
+    ctx.dialogs.Message(QStringLiteral("The default color scales ") + templateScales +
+                        QStringLiteral(" could not be copied; the map starts without scales."));
+  s.SliderLeft = 1;
+  s.SliderTop = 30;
+  putmapini(ctx);
+  return true;
+}
+
+void SetMapCombo(MapContext &ctx) {
+  ctx.state.MapCombo.clear();
+  for (const QString &name : BitmapNames(ctx.AppDir)) {
+    const QString stem = name.chopped(4);
+    if (FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
+      ctx.state.MapCombo << stem;
+    } else if (FileExists(ctx.AppDir + stem + QStringLiteral(".mds"))) {
+      if (ImportMapDescription(ctx, stem))
+        ctx.state.MapCombo << stem;
+    }
+  }
+}
+
+} // namespace kelvara

@@ -1,0 +1,275 @@
+#include "mapview/MapSettings.h"
+
+#include "datastore/Constants.h"
+#include "datastore/FileHelpers.h"
+#include "datastore/Selection.h"
+#include "datastore/Tables.h"
+#include "datastore/TextHelpers.h"
+#include "mapview/GeoReference.h"
+#include "mapview/MapContext.h"
+#include "mapview/MapIniFormat.h"
+#include "mapview/MapState.h"
+#include "mapview/Regions.h"
+#include "mapview/ScaleFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramEnd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kelvara {
+
+namespace {
+
+const QString NoMaps = QStringLiteral("No maps in the Kelvara directory");
+const QString NoMapsWithIni = QStringLiteral("No maps in the Kelvara directory with an ini file.");
+
+QString IniPath(const MapContext &ctx) {
+  return ctx.AppDir + ctx.sel.CurrentMapName + QStringLiteral(".ini");
+}
+
+[[noreturn]] void EndProgram(MapContext &ctx, const QString &message) {
+  ctx.dialogs.Message(message);
+  throw ProgramEnd(message);
+}
+
+std::optional<QByteArray> ReadIni(const MapContext &ctx) {
+  QFile file(IniPath(ctx));
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  return file.readAll();
+}
+
+// Bitmaps of the program folder in name order, whatever the case of their extension.
+QStringList BitmapNames(const QString &appDir) {
+  QStringList names;
+  for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
+    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+      names << entry;
+  return names;
+}
+
+// The map change to the first map that has a settings file; the program ends when none has.
+void FallBackToAnotherMap(MapContext &ctx) {
+  const QStringList bitmaps = BitmapNames(ctx.AppDir);
+  if (bitmaps.isEmpty())
+    EndProgram(ctx, NoMaps);
+  QString chosen;
+  for (const QString &name : bitmaps) {
+    const QString stem = name.chopped(4);
+    if (FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
+      chosen = stem;
+      break;
+    }
+  }
+  if (chosen.isEmpty())
+    EndProgram(ctx, NoMapsWithIni);
+  ctx.sel.CurrentMapName = chosen;
+  ctx.sel.SuppressCombos = true;
+  if (ctx.sel.SeeMap != chosen) {
+    ctx.sel.SeeMap = chosen;
+    CallHook(ctx.hooks.SeeMapChange);
+  }
+  ctx.sel.SuppressCombos = false;
+  CallHook(ctx.hooks.putprogramini);
+}
+
+double Radians(float degrees) { return degrees * Pi / 180; }
+
+void ApplySetting(MapContext &ctx, const SettingLine &line) {
+  MapState &s = ctx.state;
+  const QString &key = line.key;
+  const float n = line.number;
+  if (key == QLatin1String("mapTLlat")) {
+    s.mapTLlat = line.text;
+    s.ViewTop = Radians(n);
+  } else if (key == QLatin1String("mapTLlon")) {
+    s.mapTLlon = line.text;
+    s.ViewLeft = Radians(n);
+  } else if (key == QLatin1String("mapBRlat")) {
+    s.mapBRlat = line.text;
+    s.ViewBottom = Radians(n);
+  } else if (key == QLatin1String("mapBRlon")) {
+    s.mapBRlon = n;
+    s.ViewRight = Radians(n);
+  } else if (key == QLatin1String("mapTLlatYpos")) {
+    s.mapTLlatYpos = n;
+  } else if (key == QLatin1String("mapTLlonXpos")) {
+    s.mapTLlonXpos = n;
+  } else if (key == QLatin1String("mapBRlatYpos")) {
+    s.mapBRlatYpos = n;
+  } else if (key == QLatin1String("mapBRlonXpos")) {
+    s.mapBRlonXpos = n;
+    s.MapOptions.Res = ResolutionText(s.ViewTop, s.ViewBottom, s.mapTLlatYpos, s.mapBRlatYpos);
+  } else if (key == QLatin1String("GetRegion")) {
+    s.MapRegionCode = line.text;
+    SetRegions(s, ctx.dialogs, s.MapRegionCode);
+    // A region text that names no region leaves the region as it was rather than none at all.
+    if (const int region = RegionNumber(s.RegionList[1]); region != 0)
+      ctx.sel.CurRegion = region;
+  } else if (key == QLatin1String("CircleRad")) {
+    s.CircleRad = n;
+  } else if (key == QLatin1String("MapZuluOffset")) {
+    ctx.sel.UtcOffset = SettingInteger(n);
+    s.MapOptions.mzoff = QString::number(SettingInteger(n));
+  } else if (key == QLatin1String("DataFontsize")) {
+    s.DataFontsize = n;
+  } else if (key == QLatin1String("AddedParameter")) {
+    const int parameter = SettingInteger(n);
+    s.AddedParameter = parameter >= 0 && parameter <= 15 ? parameter : 0;
+  } else if (key == QLatin1String("SliderLeft")) {
+    s.SliderLeft = n;
+  } else if (key == QLatin1String("SliderTop")) {
+    s.SliderTop = n;
+  } else if (key == QLatin1String("TPdiam")) {
+    s.TpDiameter = n;
+  } else if (key == QLatin1String("MapX")) {
+    s.MapX = n;
+  } else if (key == QLatin1String("MapY")) {
+    s.MapY = n;
+  } else if (key == QLatin1String("HSCols")) {
+    s.ShowingColMask[0] = line.text;
+  } else if (key == QLatin1String("HSRows")) {
+    s.ShowingRowMask[0] = line.text;
+  } else if (key == QLatin1String("HSCols1")) {
+    s.ShowingColMask[1] = line.text;
+  } else if (key == QLatin1String("HSRows1")) {
+    s.ShowingRowMask[1] = line.text;
+  } else if (key == QLatin1String("HSCols2")) {
+    s.ShowingColMask[2] = line.text;
+  } else if (key == QLatin1String("HSRows2")) {
+    s.ShowingRowMask[2] = line.text;
+  } else if (key == QLatin1String("TPstcol")) {
+    s.TpStartColor = SettingInteger(n);
+  } else if (key == QLatin1String("TPfsize")) {
+    s.TpFontSize = n;
+  } else if (key == QLatin1String("TPinc")) {
+    s.HomeRingSpacing = n;
+  } else if (key == QLatin1String("TPdw")) {
+    s.RingDrawWidth = SettingInteger(n);
+  }
+}
+
+void Repair(MapContext &ctx) {
+  MapState &s = ctx.state;
+  if (s.TpFontSize == 0) {
+    // Files of old versions held the turnpoint diameter in km and no font size.
+    s.TpFontSize = 6.5f;
+    s.TpDiameter = s.TpDiameter * 3280 / 5280;
+    putmapini(ctx);
+  }
+  if (s.RingDrawWidth == 0) {
+    s.RingDrawWidth = 1;
+    putmapini(ctx);
+  }
+  if (s.TpStartColor == 0) {
+    s.TpStartColor = 65535;
+    putmapini(ctx);
+  }
+  if (s.HomeRingSpacing == 0) {
+    s.HomeRingSpacing = 20;
+    putmapini(ctx);
+  }
+  // A colour-scale window more than half outside the main window is brought back.
+  if (s.SliderLeft > ctx.window.ScaleWidth - ctx.window.SliderWidth / 2) {
+    s.SliderLeft = 1;
+    putmapini(ctx);
+  }
+  if (s.SliderTop > ctx.window.ScaleHeight - ctx.window.SliderHeight / 2) {
+    s.SliderTop = 30;
+    putmapini(ctx);
+  }
+  CallHook(ctx.hooks.PlaceSlider, s.SliderLeft, s.SliderTop);
+  if (s.DataFontsize == 0)
+    s.DataFontsize = 7;
+}
+
+} // namespace
+
+void readmapini(MapContext &ctx) {
+  MapState &s = ctx.state;
+  s.ShowingColMask[1].clear();
+
+  std::optional<QByteArray> bytes = ReadIni(ctx);
+  if (!bytes) {
+    FallBackToAnotherMap(ctx);
+    bytes = ReadIni(ctx);
+    if (!bytes)
+      EndProgram(ctx, NoMapsWithIni);
+  }
+  for (const QString &text : SplitTextLines(*bytes))
+    if (const auto line = ParseSettingLine(text))
+      ApplySetting(ctx, *line);
+
+  Repair(ctx);
+
+  ctx.sel.SuppressCombos = true;
+  s.MapOptions.DFontsize = NumberText(s.DataFontsize, 7);
+  s.MapOptions.AddData = s.AddedParameter;
+  s.MapOptions.CircleDia = NumberText(2 * s.CircleRad, 7);
+  ctx.sel.SuppressCombos = false;
+
+  CallHook(ctx.hooks.SetTimeRows, 1, 16);
+  CallHook(ctx.hooks.HideShowButtons, true);
+  ReadMapScales(ctx.AppDir, ctx.sel.CurrentMapName, ctx.scales);
+  CallHook(ctx.hooks.ApplyShowing, 0);
+  if (s.ShowingColMask[1].isEmpty()) {
+    s.ShowingColMask[1] = s.ShowingColMask[2] = s.ShowingColMask[0];
+    s.ShowingRowMask[1] = s.ShowingRowMask[2] = s.ShowingRowMask[0];
+    putmapini(ctx);
+  }
+  s.ShowingColMask[3] = QString(15, QLatin1Char('1'));
+  s.ShowingRowMask[3] = QString(16, QLatin1Char('1'));
+  CallHook(ctx.hooks.ReadTurnpoints);
+}
+
+bool putmapini(MapContext &ctx) {
+  QSaveFile file(IniPath(ctx));
+  bool written = file.open(QIODevice::WriteOnly);
+  if (written) {
+    file.write(MapIniText(ctx.state, ctx.sel.UtcOffset));
+    written = file.commit();
+  }
+  if (!written)
+    ctx.dialogs.Message(QStringLiteral("The map settings could not be saved to ") + IniPath(ctx));
+  CallHook(ctx.hooks.ReadTurnpoints);
+  return written;
+}
+
+void loadmap(MapContext &ctx, bool /*forcesize*/) {
+  MapState &s = ctx.state;
+  const QString path = ctx.AppDir + ctx.sel.CurrentMapName + QStringLiteral(".bmp");
+  QImage picture(path);
+  if (picture.isNull()) {
+    ctx.dialogs.Message(QStringLiteral("The map picture ") + path +
+                        QStringLiteral(" is missing or cannot be read. A blank map is shown."));
+    // Blank, but as large as the reference points say, so that the forecast still lines up.
+    const auto extent = [](float a, float b) {
+      const float far = std::max(a, b);
+      return std::isfinite(far) ? std::clamp(static_cast<int>(far), 100, 8000) : 800;
+    };
+    picture = QImage(extent(s.mapBRlonXpos, s.mapTLlonXpos), extent(s.mapBRlatYpos, s.mapTLlatYpos),
+                     QImage::Format_RGB32);
+    picture.fill(Qt::white);
+  }
+  s.map.SetPicture(std::move(picture));
+  const int outerWidth = s.map.PixelWidth() + 2;
+  const int outerHeight = s.map.PixelHeight() + 2;
+  if (s.MapX == 0 && s.MapY == 0) {
+    s.MapLeft = static_cast<int>(
+        std::lround((ctx.window.ScaleWidth - outerWidth) / 2 + ctx.window.ScaleLeft));
+    s.MapTop = static_cast<int>(
+        std::lround((ctx.window.ScaleHeight - outerHeight) / 2 + ctx.window.ScaleTop + 28));
+  } else {
+    s.MapLeft = SettingInteger(s.MapX);
+    s.MapTop = SettingInteger(s.MapY);
+  }
+  s.MapVisible = true;
+}
+
+} // namespace kelvara

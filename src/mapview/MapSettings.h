@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kelvara {
+
+struct MapContext;
+
+// Reads the current map's settings file (falling back to the first map that has one when it
+// cannot be opened), repairs what old files lack, and reads the map's colour scales and
+// turnpoints. Ends the program (ProgramEnd) when no map has a settings file.
+void readmapini(MapContext &ctx);
+
+// Writes the current map's settings file from the state; false when it could not be written.
+bool putmapini(MapContext &ctx);
+
+// Loads the map's bitmap into the picture box and places it in the main window. A missing or
+// unreadable bitmap gets a message and a blank picture of the map's reference size, so the
+// forecast can still be shown.
+void loadmap(MapContext &ctx, bool forcesize);
+
+} // namespace kelvara

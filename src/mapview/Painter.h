@@ -1,0 +1,64 @@
+#pragma once
+
+#include "mapview/PainterLabels.h"
+
+#include <functional>
+
+namespace kelvara {
+
+class ColorScaleEngine;
+class Dialogs;
+struct DataSet;
+struct MapState;
+struct ModelGrid;
+struct PainterState;
+struct Selection;
+
+// Calls into parts of the map view built elsewhere.
+struct PainterHooks {
+  std::function<void()> DrawTurnpoints; // the turnpoint overlay, drawn over the blanked margins
+};
+
+// The rounding of a value for its label: to tens for parameters 1 and 7, to hundreds for 2, 3,
+// 4, 11 and 13, unchanged otherwise; halves go to the even neighbour.
+double RoundForParm(double value, int parameter);
+
+// Paints the shown forecast cell on the map picture as coloured, labelled circles.
+// User-interface thread only; a redraw runs to completion.
+class ForecastPainter {
+public:
+  ForecastPainter(Selection &selection, DataSet &dataSet, const ModelGrid &grid, MapState &map,
+                  ColorScaleEngine &colors, PainterState &state, Dialogs &dialogs,
+                  PainterHooks hooks = {});
+
+  // The full redraw: forecast period caption, value range over the main window, scheme choice,
+  // painting and the colour-scale window's layout.
+  void RedrawZizadez();
+  // Paints the shown cell with the current scheme, then the white margins and the turnpoints.
+  void DrawCircles();
+  // Paints the picture white outside the geo-referenced rectangle.
+  void BlankMapMargins();
+
+  void SetHooks(PainterHooks hooks) { hooks_ = std::move(hooks); }
+
+private:
+  // The shown cell's data window clipped to the model grid and to the allocated grid, or false
+  // when the cell holds no data or nothing is shown.
+  struct Window {
+    int firstCol, lastCol, firstRow, lastRow;
+  };
+  bool ShownWindow(Window &window) const;
+
+  Selection &sel_;
+  DataSet &data_;
+  const ModelGrid &grid_;
+  MapState &map_;
+  ColorScaleEngine &colors_;
+  PainterState &state_;
+  Dialogs &dialogs_;
+  PainterHooks hooks_;
+  PainterLabels boldLabels_;
+  PainterLabels plainLabels_;
+};
+
+} // namespace kelvara

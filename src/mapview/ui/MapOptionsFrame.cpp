@@ -1,0 +1,47 @@
+#include "mapview/ui/MapOptionsFrame.h"
+
+#include "mapview/MapState.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kelvara {
+
+MapOptionsFrame::MapOptionsFrame(const MapOptionsModel &model, QWidget *parent)
+    : QFrame(parent), model_(model), circleDia_(new QLineEdit(this)),
+      dFontsize_(new QLineEdit(this)), mzoff_(new QLineEdit(this)), res_(new QLabel(this)) {
+  setFrameShape(QFrame::Box);
+  auto *layout = new QFormLayout(this);
+  layout->addRow(QStringLiteral("Circle Dia. (km)"), circleDia_);
+  layout->addRow(QStringLiteral("Data Font Size (pts)"), dFontsize_);
+  layout->addRow(QStringLiteral("Zulu offset"), mzoff_);
+  layout->addRow(QString(), res_);
+  // The boxes are edited through their question, so a click on them starts it.
+  for (QLineEdit *box : {circleDia_, dFontsize_, mzoff_}) {
+    box->setReadOnly(true);
+    box->installEventFilter(this);
+  }
+  Refresh();
+}
+
+void MapOptionsFrame::Refresh() {
+  circleDia_->setText(model_.CircleDia);
+  dFontsize_->setText(model_.DFontsize);
+  mzoff_->setText(model_.mzoff);
+  res_->setText(model_.Res);
+  setVisible(model_.Visible);
+}
+
+bool MapOptionsFrame::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == circleDia_)
+      emit CircleDiaClicked();
+    else if (watched == dFontsize_)
+      emit DFontsizeClicked();
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+} // namespace kelvara

@@ -1,0 +1,298 @@
+#include "datastore/BytePackers.h"
+#include "datastore/Compression.h"
+#include "datastore/DataSet.h"
+#include "datastore/DataSetFile.h"
+#include "datastore/DataSetHooks.h"
+#include "datastore/Selection.h"
+#include "datastore/Tables.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempProgramDir.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace kelvara;
+using kelvara::test::TempProgramDir;
+
+namespace {
+
+const QString Folder = QStringLiteral("Zizadez Data/");
+const QString Stem = QStringLiteral("NW_100415_Thu_Apr_15");
+
+// Fills every used cell with a value that depends on all its indexes, so that a value landing
+// in the wrong place shows.
+void FillPattern(DataSet &d, int parms, int items) {
+  for (int p = 1; p <= parms; ++p)
+    for (int t = 1; t <= TimeCount; ++t) {
+      for (int i = 0; i < items; ++i)
+        d.CellHeader(p, t, i) = static_cast<std::int16_t>(p * 1000 + t * 30 + i);
+      for (int c = 1; c <= d.AllocatedCols(); ++c)
+        for (int r = 1; r <= d.AllocatedRows(); ++r)
+          d.CellGrid(p, t, c, r) = static_cast<std::int16_t>((p * 7919 + t * 613 + c * 37 + r) % 65536 - 32768);
+    }
+}
+
+// An old-layout file as the program's first versions wrote it: 14 parameters, 16 items, the
+// zlib stream right behind the size field.
+QByteArray OldLayoutFile(const DataSet &d) {
+  QByteArray body;
+  for (int p = 1; p <= 14; ++p)
+    for (int t = 1; t <= 16; ++t)
+      for (int i = 0; i < 16; ++i)
+        AppendInt(body, d.CellHeader(p, t, i));
+  for (int p = 1; p <= 14; ++p)
+    for (int t = 1; t <= 16; ++t)
+      for (int c = 1; c <= d.AllocatedCols(); ++c)
+        for (int r = 1; r <= d.AllocatedRows(); ++r)
+          AppendInt(body, d.CellGrid(p, t, c, r));
+  const QByteArray size = QByteArray::number(body.size()).leftJustified(10, ' ');
+  EXPECT_EQ(CompressString(body), 0);
+  return size + body;
+}
+
+class DataSetFiles : public ::testing::Test {
+protected:
+  DataSetFiles() {
+    setparmdata(tables);
+    setregiondata(tables);
+    selection.CurRegion = 2;
+    selection.SelYear = 2010;
+    selection.SelMonth = 4;
+    selection.SelDay = 15;
+    selection.SelWeekday = 5;
+  }
+
+  void Fill(int cols, int rows) {
+    dataSet.Allocate(cols, rows);
+    dataSet.NCols = cols;
+    dataSet.NRows = rows;
+    FillPattern(dataSet, ParmCount, DataSet::ItemsUsed);
+    dataSet.DataChanged = true;
+  }
+
+  bool Save() { return SaveDataSetFile(dataSet, selection, tables, dir.Path(), dialogs, hooks); }
+  bool Read(DataSet &into) { return ReadBinData(into, selection, tables, dir.Path(), dialogs, hooks); }
+
+  TempProgramDir dir;
+  Tables tables;
+  Selection selection;
+  DataSet dataSet;
+  ScriptedDialogs dialogs;
+  DataSetHooks hooks;
+};
+
+void ExpectSame(const DataSet &a, const DataSet &b, int parms, int items) {
+  ASSERT_EQ(a.AllocatedCols(), b.AllocatedCols());
+  ASSERT_EQ(a.AllocatedRows(), b.AllocatedRows());
+  for (int p = 0; p <= ParmCount; ++p)
+    for (int t = 0; t <= TimeCount; ++t) {
+      for (int i = 0; i < DataSet::ItemDim; ++i) {
+        const bool stored = p >= 1 && p <= parms && t >= 1 && i < items;
+        ASSERT_EQ(b.CellHeader(p, t, i), stored ? a.CellHeader(p, t, i) : 0)
+            << "header " << p << "," << t << "," << i;
+      }
+      for (int c = 0; c <= a.AllocatedCols(); ++c)
+        for (int r = 0; r <= a.AllocatedRows(); ++r) {
+          const bool stored = p >= 1 && p <= parms && t >= 1 && c >= 1 && r >= 1;
+          ASSERT_EQ(b.CellGrid(p, t, c, r), stored ? a.CellGrid(p, t, c, r) : 0)
+              << "grid " << p << "," << t << "," << c << "," << r;
+        }
+    }
+}
+
+TEST_F(DataSetFiles, NameOfTheExampleDataSet) {
+  EXPECT_EQ(DataSetFileName(DataSetStem(tables, 2, 2010, 4, 15, 5), 51, 51),
+            QStringLiteral("NW_100415_Thu_Apr_15_51C_51R.zzd"));
+  EXPECT_EQ(DataSetStem(tables, 9, 2005, 12, 3, 7), QStringLiteral("SE_051203_Sat_Dec_03"));
+}
+
+TEST_F(DataSetFiles, SaveAndLoadRoundTrip) {
+  Fill(7, 5);
+  dataSet.NoDataRead = true;
+  std::vector<QString> shown;
+  hooks.ShowDownloadStatus = [&](const QString &name) { shown.push_back(name); };
+  ASSERT_TRUE(Save());
+  EXPECT_FALSE(dataSet.DataChanged);
+  EXPECT_FALSE(dataSet.NoDataRead);
+  const QString name = Stem + QStringLiteral("_7C_5R.zzd");
+  ASSERT_EQ(shown, std::vector<QString>{name});
+
+  const QByteArray file = dir.Read(Folder + name);
+  EXPECT_EQ(file.left(16), QByteArray("27360     151622")); // 480 x (22 + 35)
+
+  DataSet loaded;
+  ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), name, dialogs));
+  EXPECT_EQ(loaded.NCols, 7);
+  EXPECT_EQ(loaded.NRows, 5);
+  EXPECT_EQ(loaded.NColsLoaded, 7);
+  EXPECT_EQ(loaded.NRowsLoaded, 5);
+  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(DataSetFiles, OldLayoutIsReadWithItsCounts) {
+  Fill(4, 3);
+  const QString name = Stem + QStringLiteral("_4C_3R.zzd");
+  dir.Write(Folder + name, OldLayoutFile(dataSet));
+  DataSet loaded;
+  ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), name, dialogs));
+  ExpectSame(dataSet, loaded, 14, 16); // parameter 15 and items 16..21 stay 0
+}
+
+TEST_F(DataSetFiles, MinusOneIsStoredAsFFFF) {
+  dataSet.Allocate(0, 0);
+  dataSet.CellHeader(1, 1, 0) = -1;
+  dataSet.DataChanged = true;
+  ASSERT_TRUE(Save());
+  QByteArray stored = dir.Read(Folder + Stem + QStringLiteral("_0C_0R.zzd"));
+  EXPECT_EQ(stored.left(10), QByteArray("10560     "));
+  stored.remove(0, 16);
+  ASSERT_EQ(DecompressString(stored, 10560), 0);
+  ASSERT_EQ(stored.size(), 10560);
+  EXPECT_EQ(stored.left(2), QByteArray("\xFF\xFF", 2));
+  EXPECT_EQ(stored.count('\xFF'), 2);
+}
+
+TEST_F(DataSetFiles, SaveWritesNothingWithoutChangesOrDuringADateProbe) {
+  Fill(2, 2);
+  dataSet.DataChanged = false;
+  dataSet.NoDataRead = true;
+  ASSERT_TRUE(Save());
+  EXPECT_TRUE(dataSet.NoDataRead);
+
+  dataSet.DataChanged = true;
+  selection.DownloadPending = true;
+  ASSERT_TRUE(Save());
+  EXPECT_FALSE(dataSet.DataChanged); // cleared even though nothing was written
+  EXPECT_TRUE(dataSet.NoDataRead);
+  EXPECT_FALSE(dir.Exists(Folder));
+
+  // The import window saves during a probe.
+  dataSet.DataChanged = true;
+  hooks.ImportWindowVisible = [] { return true; };
+  dataSet.YearOverride = 2009;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(selection.SelYear, 2009);
+  EXPECT_TRUE(dir.Exists(Folder + QStringLiteral("NW_090415_Thu_Apr_15_2C_2R.zzd")));
+}
+
+TEST_F(DataSetFiles, ReadBinDataLoadsTheFirstMatchingFile) {
+  Fill(3, 2);
+  ASSERT_TRUE(Save());
+  Fill(2, 3);
+  dataSet.CellHeader(1, 1, 1) = 4242;
+  ASSERT_TRUE(Save());
+  dir.Write(Folder + QStringLiteral("NW_100416_Fri_Apr_16_1C_1R.zzd"), "damaged, never read");
+
+  DataSet loaded;
+  ASSERT_TRUE(Read(loaded));
+  EXPECT_EQ(loaded.NCols, 2); // "..._2C_3R" comes before "..._3C_2R"
+  EXPECT_EQ(loaded.NRows, 3);
+  EXPECT_EQ(loaded.CellHeader(1, 1, 1), 4242);
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(DataSetFiles, ReadBinDataWithoutAStoredDataSet) {
+  DataSet d;
+  d.Allocate(2, 2);
+  d.CellGrid(3, 4, 1, 1) = 99;
+  d.NCols = 2;
+  d.NRows = 2;
+  int busy = 0;
+  hooks.PwaitON = [&] { ++busy; };
+  hooks.PwaitOFF = [&] { --busy; };
+  EXPECT_FALSE(Read(d));
+  EXPECT_EQ(busy, 0);
+  EXPECT_TRUE(QDir(dir.File(QStringLiteral("Zizadez Data"))).exists());
+  EXPECT_EQ(d.NCols, 0);
+  EXPECT_EQ(d.NRows, 0);
+  EXPECT_EQ(d.NColsLoaded, 2);
+  EXPECT_EQ(d.NRowsLoaded, 2);
+  EXPECT_EQ(d.CellGrid(3, 4, 1, 1), 99);
+}
+
+TEST_F(DataSetFiles, ReadBinDataTakesTheUtcOffsetOfTheTimeMark) {
+  Fill(1, 1);
+  const int t = 10; // NW's time mark 21z
+  dataSet.CellHeader(1, t, 0) = -1;
+  dataSet.CellHeader(1, t, 2) = 21;
+  dataSet.CellHeader(1, t, 7) = 14;
+  ASSERT_TRUE(Save());
+
+  std::vector<QString> calls;
+  hooks.SetParmTimeCombos = [&](const QString &p, const QString &time) {
+    calls.push_back(QStringLiteral("combos ") + p + QLatin1Char('|') + time);
+  };
+  hooks.ShowUtcOffset = [&](double hours) { calls.push_back(QStringLiteral("mzoff ") + QString::number(hours)); };
+  hooks.putmapini = [&] { calls.push_back(QStringLiteral("putmapini")); };
+  hooks.RedrawZizadez = [&] { calls.push_back(QStringLiteral("redraw")); };
+  DataSet loaded;
+  ASSERT_TRUE(Read(loaded));
+  EXPECT_EQ(selection.UtcOffset, -7);
+  const std::vector<QString> expected = {QStringLiteral("combos Thermal Strength|21z"),
+                                         QStringLiteral("mzoff -7"), QStringLiteral("combos |"),
+                                         QStringLiteral("putmapini"), QStringLiteral("redraw")};
+  EXPECT_EQ(calls, expected);
+
+  calls.clear();
+  ASSERT_TRUE(Read(loaded)); // same offset: no save of the map's settings
+  EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("combos Thermal Strength|21z"),
+                                         QStringLiteral("redraw")}));
+}
+
+TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
+  Fill(3, 3);
+  const QByteArray good = DataSetFileBytes(dataSet);
+  QByteArray garbled = good;
+  for (int i = 40; i < 60; ++i)
+    garbled[i] = char(garbled[i] ^ 0x5A);
+  QByteArray bigCounts = good;
+  bigCounts.replace(10, 6, "991622");
+  QByteArray hugeSize = good;
+  hugeSize.replace(0, 10, "9999999999");
+
+  const struct {
+    const char *what;
+    QByteArray bytes;
+    QString name;
+  } cases[] = {
+      {"stream does not decompress", garbled, QStringLiteral("_3C_3R.zzd")},
+      {"stream cut short", good.left(good.size() / 2), QStringLiteral("_3C_3R.zzd")},
+      {"name promises a larger window", good, QStringLiteral("_4C_3R.zzd")},
+      {"window beyond the model grid", good, QStringLiteral("_302C_3R.zzd")},
+      {"counts beyond the data set", bigCounts, QStringLiteral("_3C_3R.zzd")},
+      {"size field beyond any data set", hugeSize, QStringLiteral("_3C_3R.zzd")},
+      {"shorter than the size field", good.left(6), QStringLiteral("_3C_3R.zzd")},
+  };
+  for (const auto &c : cases) {
+    const QString name = Stem + c.name;
+    dir.Write(Folder + name, c.bytes);
+    DataSet loaded;
+    loaded.Allocate(1, 1);
+    loaded.NCols = loaded.NColsLoaded = 1;
+    loaded.CellGrid(2, 2, 1, 1) = 77;
+    dialogs.Clear();
+    EXPECT_FALSE(LoadDataSetFile(loaded, dir.Path(), name, dialogs)) << c.what;
+    ASSERT_EQ(dialogs.History().size(), 1u) << c.what;
+    EXPECT_TRUE(dialogs.History()[0].text.contains(name)) << c.what;
+    EXPECT_EQ(loaded.CellGrid(2, 2, 1, 1), 77) << c.what;
+    EXPECT_EQ(loaded.NCols, 1) << c.what;
+    EXPECT_EQ(loaded.NColsLoaded, 1) << c.what;
+    EXPECT_EQ(dir.Read(Folder + name), c.bytes) << c.what;
+    QDir().remove(dir.File(Folder + name));
+  }
+}
+
+TEST_F(DataSetFiles, FailedSaveKeepsTheDataUnsaved) {
+  Fill(1, 1);
+  dir.Write(Folder + Stem + QStringLiteral("_1C_1R.zzd/blocker"), "a folder where the file goes");
+  dialogs.AnswerMessage(MsgResult::Ok);
+  EXPECT_FALSE(Save());
+  EXPECT_TRUE(dataSet.DataChanged);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History()[0].text.contains(Stem + QStringLiteral("_1C_1R.zzd")));
+}
+
+} // namespace

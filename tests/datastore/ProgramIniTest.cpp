@@ -1,0 +1,337 @@
+#include "datastore/ProgramIni.h"
+#include "datastore/ProgramSettings.h"
+#include "datastore/Selection.h"
+#include "platform/Clock.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SecretBox.h"
+#include "support/TempProgramDir.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kelvara {
+namespace {
+
+const QString UserIdPrompt = QStringLiteral("What is your Dr Zarn User ID?");
+const QString PasswordPrompt = QStringLiteral("What is your Dr Zarn Password?");
+
+class ProgramIniTest : public ::testing::Test {
+protected:
+  void Read() {
+    readprogramini(dir.Path(), settings, selection, dialogs, secrets, clock);
+  }
+  QStringList WrittenLines() const {
+    const QByteArray bytes = dir.Read(QStringLiteral("program.ini"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // behind the last CR LF
+    return lines;
+  }
+
+  test::TempProgramDir dir;
+  test::TempProgramDir keyHome;
+  SecretBox secrets{keyHome.File(QStringLiteral("kelvara"))};
+  FixedClock clock{QDateTime(QDate(2010, 4, 15), QTime(9, 30))};
+  ScriptedDialogs dialogs;
+  ProgramSettings settings;
+  Selection selection;
+};
+
+struct ReadCase {
+  const char *name;
+  const char *file;
+  std::function<void(const ProgramSettings &, const Selection &)> check;
+};
+
+// Every case names a user id, password and sounding model, so nothing is asked.
+TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
+  const char *account = "Userid = pilot\r\nPassword = pw\r\nSoundModel = MAPS\r\n";
+  const ReadCase cases[] = {
+      {"all keys with comments",
+       "Current Map = Mifflin   'map file name .bmp file without extension\r\n"
+       "Current Date = 100415   'date in yymmdd\r\nCurrent Parameter = 3   ' 1 to 14\r\n"
+       "Current Time = 21   ' 0 to 23 zulu\r\nMinutesBefore = 45\r\nScaleFactor = 80\r\n"
+       "AutoR = 1\r\nAutoMin = 10\r\nZStartHour = 6\r\nNumHours = 18\r\n",
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(sel.CurrentMapName, "Mifflin");
+         EXPECT_EQ(sel.CurDate, "100415");
+         EXPECT_EQ(sel.CurrentParameter, 3);
+         EXPECT_EQ(sel.CurrentZuluHour, 21);
+         EXPECT_EQ(s.MinutesBefore, 45);
+         EXPECT_EQ(s.MinBef, "45");
+         EXPECT_EQ(s.ScaleFactor, 80);
+         EXPECT_EQ(s.AutoR, 1);
+         EXPECT_EQ(s.AutoMin, 10);
+         EXPECT_EQ(s.UserId, "pilot");
+         EXPECT_EQ(s.UserPassword, "pw");
+         EXPECT_EQ(s.SoundModel, "MAPS");
+         EXPECT_EQ(s.ZStartHour, 6);
+         EXPECT_EQ(s.NumHours, 18);
+       }},
+      {"blanks around key and value, comment behind, LF-only line ends",
+       "   AutoMin    =   10    ' every ten\nCurrent Map =   My Map   'x\n",
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(s.AutoMin, 10);
+         EXPECT_EQ(sel.CurrentMapName, "My Map");
+       }},
+      {"other case, unknown keys, lines without = and blank lines are skipped",
+       "\r\nautomin = 7\r\nAUTOMIN = 8\r\nAuto Min = 9\r\njust text\r\n\r\nWhatever = 3\r\n",
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.AutoMin, 0); }},
+      {"leading number of the value",
+       "MinutesBefore = 45abc\r\nAutoMin = abc\r\nAutoR = -2.5e1x\r\n",
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.MinutesBefore, 45);
+         EXPECT_EQ(s.MinBef, "45");
+         EXPECT_EQ(s.AutoMin, 0);
+         EXPECT_EQ(s.AutoR, -25);
+       }},
+      {"letters alone read as 0 and still set the box",
+       "MinutesBefore = soon\r\n",
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.MinutesBefore, 0);
+         EXPECT_EQ(s.MinBef, "0");
+       }},
+      {"16-bit settings round halves to even; plain numbers keep single precision",
+       "ScaleFactor = 2.5\r\nZStartHour = 3.5\r\nNumHours = 99999\r\nMinutesBefore = 0.1\r\n",
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.ScaleFactor, 2);
+         EXPECT_EQ(s.ZStartHour, 4);
+         EXPECT_EQ(s.NumHours, 32767);
+         EXPECT_EQ(s.MinutesBefore, 0.1f);
+       }},
+      {"a later line wins; the value stops at the first quote",
+       "Current Map = First\r\nCurrent Map = Second's map\r\nUserid = x\r\n",
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(sel.CurrentMapName, "Second");
+         EXPECT_EQ(s.UserId, "pilot"); // the account lines come after the case's own
+       }},
+      {"a value holding = keeps it", "Current Date = a=b\r\n",
+       [](const ProgramSettings &, const Selection &sel) { EXPECT_EQ(sel.CurDate, "a=b"); }},
+  };
+  for (const ReadCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = {};
+    selection = {};
+    dialogs.Clear();
+    dir.Write(QStringLiteral("program.ini"), QByteArray(c.file) + account);
+    Read();
+    EXPECT_TRUE(dialogs.History().empty());
+    c.check(settings, selection);
+  }
+}
+
+TEST_F(ProgramIniTest, TwoPasswordLinesTheLaterWins) {
+  dir.Write(QStringLiteral("program.ini"),
+            "Userid = u\r\nPassword = old\r\nPassword = new\r\nSoundModel = RUC2\r\n");
+  Read();
+  EXPECT_EQ(settings.UserPassword, "new");
+}
+
+TEST_F(ProgramIniTest, MissingSoundModelRestoresAllThreeSoundingSettings) {
+  dir.Write(QStringLiteral("program.ini"),
+            "Userid = u\r\nPassword = p\r\nZStartHour = 6\r\nNumHours = 3\r\n");
+  Read();
+  EXPECT_EQ(settings.SoundModel, "RUC2");
+  EXPECT_EQ(settings.ZStartHour, 12);
+  EXPECT_EQ(settings.NumHours, 12);
+  EXPECT_EQ(WrittenLines().value(10), "SoundModel = RUC2");
+}
+
+TEST_F(ProgramIniTest, EmptyFileAsksForTheAccountAndWritesThirteenLines) {
+  dir.Write(QStringLiteral("program.ini"), "");
+  dialogs.AnswerInput(QStringLiteral("glider1"));
+  dialogs.AnswerInput(QStringLiteral("s3cret"));
+  Read();
+  ASSERT_EQ(dialogs.History().size(), 2u);
+  EXPECT_EQ(dialogs.History()[0].kind, ScriptedDialogs::Shown::Kind::Input);
+  EXPECT_EQ(dialogs.History()[0].text, UserIdPrompt);
+  EXPECT_EQ(dialogs.History()[0].title, "Kelvara");
+  // The password box hides what is typed.
+  EXPECT_EQ(dialogs.History()[1].kind, ScriptedDialogs::Shown::Kind::MaskedInput);
+  EXPECT_EQ(dialogs.History()[1].text, PasswordPrompt);
+  EXPECT_EQ(settings.UserId, "glider1");
+  EXPECT_EQ(settings.UserPassword, "s3cret");
+
+  const QStringList lines = WrittenLines();
+  ASSERT_EQ(lines.size(), 13);
+  EXPECT_EQ(lines[0], "Current Map =    'map file name .bmp file without extension");
+  EXPECT_EQ(lines[1], "Current Date =    'date in yymmdd");
+  EXPECT_EQ(lines[2], "Current Parameter = 0   ' 1 to 14");
+  EXPECT_EQ(lines[3], "Current Time = 0   ' 0 to 23 zulu");
+  EXPECT_EQ(lines[8], "Userid = glider1");
+  EXPECT_EQ(lines[10], "SoundModel = RUC2");
+  EXPECT_EQ(lines[11], "ZStartHour = 12");
+  EXPECT_EQ(lines[12], "NumHours = 12");
+  EXPECT_FALSE(dir.Read(QStringLiteral("program.ini")).contains("s3cret"));
+}
+
+TEST_F(ProgramIniTest, CancelledQuestionsLeaveTheAccountEmptyAndAskAgainNextStart) {
+  dialogs.CancelInput();
+  dialogs.CancelInput();
+  dir.Write(QStringLiteral("program.ini"), "SoundModel = RUC2\r\n");
+  Read();
+  EXPECT_TRUE(settings.UserId.isEmpty());
+  EXPECT_TRUE(settings.UserPassword.isEmpty());
+  EXPECT_EQ(WrittenLines().value(9), "Password = ");
+
+  ProgramSettings next;
+  Selection nextSelection;
+  ScriptedDialogs nextDialogs;
+  nextDialogs.AnswerInput(QStringLiteral("u"));
+  nextDialogs.AnswerInput(QStringLiteral("p"));
+  readprogramini(dir.Path(), next, nextSelection, nextDialogs, secrets, clock);
+  EXPECT_EQ(nextDialogs.Texts(), QStringList({UserIdPrompt, PasswordPrompt}));
+}
+
+TEST_F(ProgramIniTest, CompleteFileIsNotRewritten) {
+  settings.UserId = QStringLiteral("u");
+  settings.UserPassword = QStringLiteral("p");
+  settings.SoundModel = QStringLiteral("RAOB");
+  ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+  const QByteArray before = dir.Read(QStringLiteral("program.ini"));
+  settings = {};
+  Read();
+  EXPECT_TRUE(dialogs.History().empty());
+  EXPECT_EQ(settings.UserPassword, "p");
+  EXPECT_EQ(dir.Read(QStringLiteral("program.ini")), before);
+}
+
+TEST_F(ProgramIniTest, FirstStartTakesTheFirstMapPictureAndDefaults) {
+  dir.Write(QStringLiteral("Sample Mifflin.bmp"), "BM");
+  dir.Write(QStringLiteral("Lock Haven.bmp"), "BM");
+  dir.Write(QStringLiteral("Aardvark.BMP"), "BM"); // not a ".bmp" file name
+  QDir(dir.Path()).mkdir(QStringLiteral("A folder.bmp"));
+  dialogs.AnswerInput(QStringLiteral("u"));
+  dialogs.AnswerInput(QStringLiteral("p"));
+  Read();
+  EXPECT_EQ(selection.CurrentMapName, "Lock Haven");
+  EXPECT_EQ(selection.CurDate, "100415");
+  EXPECT_EQ(selection.CurrentParameter, 1);
+  EXPECT_EQ(selection.CurrentZuluHour, 18);
+  EXPECT_EQ(settings.MinBef, "30");
+
+  const QStringList lines = WrittenLines();
+  ASSERT_EQ(lines.size(), 13);
+  const QStringList expected = {
+      "Current Map = Lock Haven   'map file name .bmp file without extension",
+      "Current Date = 100415   'date in yymmdd",
+      "Current Parameter = 1   ' 1 to 14",
+      "Current Time = 18   ' 0 to 23 zulu",
+      "MinutesBefore = 30",
+      "ScaleFactor = 0",
+      "AutoR = 0",
+      "AutoMin = 5",
+      "Userid = u",
+      "", // the sealed password, checked below
+      "SoundModel = RUC2",
+      "ZStartHour = 12",
+      "NumHours = 12"};
+  for (int i = 0; i < 13; ++i) {
+    if (i == 9)
+      continue;
+    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  }
+  EXPECT_TRUE(lines[9].startsWith("Password = KVSB1:")) << lines[9].toStdString();
+}
+
+TEST_F(ProgramIniTest, FirstStartWithoutMapPictureEndsWithoutWriting) {
+  dir.Write(QStringLiteral("notes.txt"), "x");
+  EXPECT_THROW(Read(), ProgramEnd);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_EQ(dialogs.History()[0].text, "No map files, please put a map in the Kelvara directory");
+  EXPECT_EQ(dialogs.History()[0].title, "Kelvara");
+  EXPECT_FALSE(dir.Exists(QStringLiteral("program.ini")));
+}
+
+TEST_F(ProgramIniTest, UnreadableFileEndsTheProgramWithoutTouchingIt) {
+  QDir(dir.Path()).mkdir(QStringLiteral("program.ini"));
+  EXPECT_THROW(Read(), ProgramEnd);
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts()[0].contains("program.ini"));
+  EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("program.ini"))).isDir());
+}
+
+TEST_F(ProgramIniTest, WritesNumbersInShortestFormAndThePasswordSealed) {
+  selection.CurrentMapName = QStringLiteral("Mifflin");
+  selection.CurDate = QStringLiteral("100415");
+  selection.CurrentParameter = 15;
+  selection.CurrentZuluHour = 0;
+  settings.MinutesBefore = 12.5f;
+  settings.ScaleFactor = -3;
+  settings.AutoR = 1;
+  settings.AutoMin = 120;
+  settings.UserId = QStringLiteral("pilot");
+  settings.UserPassword = QStringLiteral("my 'quoted' pw");
+  settings.SoundModel = QStringLiteral("User {source}");
+  settings.ZStartHour = 23;
+  settings.NumHours = 1;
+  ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+  const QByteArray bytes = dir.Read(QStringLiteral("program.ini"));
+  EXPECT_EQ(bytes.count("\r\n"), 13);
+  EXPECT_EQ(bytes.count('\n'), 13);
+  EXPECT_FALSE(bytes.contains("quoted"));
+  const QStringList lines = WrittenLines();
+  EXPECT_EQ(lines[2], "Current Parameter = 15   ' 1 to 14");
+  EXPECT_EQ(lines[3], "Current Time = 0   ' 0 to 23 zulu");
+  EXPECT_EQ(lines[4], "MinutesBefore = 12.5");
+  EXPECT_EQ(lines[5], "ScaleFactor = -3");
+  EXPECT_EQ(lines[6], "AutoR = 1");
+  EXPECT_EQ(lines[7], "AutoMin = 120");
+  EXPECT_EQ(lines[10], "SoundModel = User {source}");
+  EXPECT_EQ(lines[11], "ZStartHour = 23");
+  EXPECT_EQ(lines[12], "NumHours = 1");
+
+  // What was written reads back as it was.
+  ProgramSettings back;
+  Selection backSelection;
+  readprogramini(dir.Path(), back, backSelection, dialogs, secrets, clock);
+  EXPECT_TRUE(dialogs.History().empty());
+  EXPECT_EQ(back.UserPassword, settings.UserPassword);
+  EXPECT_EQ(back.MinutesBefore, 12.5f);
+  EXPECT_EQ(backSelection.CurrentMapName, "Mifflin");
+  EXPECT_EQ(backSelection.CurrentParameter, 15);
+}
+
+TEST_F(ProgramIniTest, PlainPasswordIsReadAndSealedOnDiskAtOnce) {
+  dir.Write(QStringLiteral("program.ini"),
+            "Userid = pilot\r\nPassword = OldPlain1\r\nSoundModel = RUC2\r\nNumHours = 12\r\n");
+  Read();
+  EXPECT_EQ(settings.UserPassword, "OldPlain1");
+  const QByteArray bytes = dir.Read(QStringLiteral("program.ini"));
+  EXPECT_FALSE(bytes.contains("OldPlain1"));
+  EXPECT_TRUE(bytes.contains("Password = KVSB1:"));
+
+  ProgramSettings again;
+  Selection againSelection;
+  readprogramini(dir.Path(), again, againSelection, dialogs, secrets, clock);
+  EXPECT_EQ(again.UserPassword, "OldPlain1");
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(ProgramIniTest, PasswordSealedWithAnotherKeyIsAskedFor) {
+  test::TempProgramDir otherHome;
+  const QString foreign = SecretBox(otherHome.File(QStringLiteral("k"))).Protect("theirs");
+  dir.Write(QStringLiteral("program.ini"),
+            ("Userid = pilot\r\nPassword = " + foreign + "\r\nSoundModel = RUC2\r\n").toUtf8());
+  dialogs.AnswerInput(QStringLiteral("mine"));
+  Read();
+  EXPECT_EQ(dialogs.Texts(), QStringList({PasswordPrompt}));
+  EXPECT_EQ(settings.UserPassword, "mine");
+  EXPECT_EQ(secrets.Open(WrittenLines().value(9).mid(11)).secret, "mine");
+}
+
+TEST_F(ProgramIniTest, FailuresToWriteOrToSeal) {
+  EXPECT_FALSE(putprogramini(dir.File(QStringLiteral("no/such/folder/")), settings, selection, secrets));
+  // A password that cannot be sealed is left out, never written in the clear.
+  test::TempProgramDir blockedHome;
+  blockedHome.Write(QStringLiteral("kelvara"), "a file, not a folder");
+  const SecretBox blocked(blockedHome.File(QStringLiteral("kelvara")));
+  settings.UserPassword = QStringLiteral("clear");
+  ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, blocked));
+  EXPECT_EQ(WrittenLines().value(9), "Password = ");
+}
+
+} // namespace
+} // namespace kelvara

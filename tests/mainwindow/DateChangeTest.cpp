@@ -1,0 +1,178 @@
+#include "SelectorFixture.h"
+
+#include "mainwindow/DateChange.h"
+#include "mainwindow/TimeLists.h"
+
+#include <QRegularExpression>
+
+namespace kelvara::test {
+namespace {
+
+const QString NoDataFor =
+    " on this computer for this map and none is available to download.";
+const QString NothingForToday = "There is no data on this computer for this map for Today";
+
+class DateChangeTest : public SelectorFixture {
+protected:
+  void SetUp() override {
+    sel.CurrentMapName = previousMap = "Mifflin";
+    bar.DateCombo.Items = QStringList{"Today", "Yesterday", "Wed_Apr_14_2010*", "Thu_Apr_15_2010"};
+  }
+
+  // The previous date is shown with a loaded data set.
+  void ShowStoredDate(const QString &text) {
+    storedDates << text;
+    sel.SeeDate = sel.LastDateText = text;
+    data.NCols = data.NColsLoaded = 5;
+    data.NRows = data.NRowsLoaded = 4;
+    sel.SelYear = 2010;
+    sel.SelMonth = 4;
+    sel.SelDay = 14;
+  }
+};
+
+TEST_F(DateChangeTest, PickingAStoredDateLoadsIt) {
+  storedDates << "Wed_Apr_14_2010*";
+  sel.CurDate = "100101";
+  sel.MoreDataAny = true;
+  bar.DateCombo.Visible = true;
+  DateComboClick(ctx, 2);
+  EXPECT_EQ(calls, QStringList({"ReadBinData:Wed_Apr_14_2010*"}));
+  EXPECT_EQ(sel.SeeDate, "Wed_Apr_14_2010*");
+  EXPECT_EQ(sel.LastDateText, "Wed_Apr_14_2010*");
+  EXPECT_EQ(sel.SelDay, 14);
+  EXPECT_EQ(sel.CurDate, "100101") << "only Today and Yesterday move CurDate";
+  EXPECT_FALSE(data.NoDataRead);
+  EXPECT_FALSE(sel.DateNotDownloaded);
+  EXPECT_FALSE(bar.DateCombo.Visible);
+  EXPECT_FALSE(bar.BusyPointer);
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(DateChangeTest, StoredDateWhoseFileWasDeletedBringsThePreviousDateBack) {
+  ShowStoredDate("Wed_Apr_14_2010*");
+  DateComboClick(ctx, 3); // its file is gone
+  ASSERT_EQ(dialogs.Texts(), QStringList({"No data for Thu_Apr_15_2010" + NoDataFor}));
+  EXPECT_EQ(sel.SeeDate, "Wed_Apr_14_2010*");
+  EXPECT_EQ(sel.LastDateText, "Wed_Apr_14_2010*");
+  EXPECT_EQ(calls.filter("ReadBinData").size(), 1) << "the previous date is not reloaded";
+  EXPECT_EQ(data.NCols, 5);
+  EXPECT_EQ(data.NRows, 4);
+  EXPECT_EQ(sel.SelDay, 14) << "the selected date stays with the data shown";
+  EXPECT_TRUE(data.NoDataRead);
+}
+
+TEST_F(DateChangeTest, EmptiedTextAsksForADate) {
+  ShowStoredDate("Thu_Apr_15_2010");
+  SetSeeDateText(ctx, "");
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"To view previous days data, please select a Date from the first "
+                         "dropdown to the right of the map names dropdown at the top os screen"}));
+  EXPECT_EQ(sel.SeeDate, "");
+}
+
+TEST_F(DateChangeTest, TodayWithoutDataAndNoYellowGoesBackToThePreviousDate) {
+  ShowStoredDate("Wed_Apr_14_2010*");
+  Store(1, 18);
+  sel.SeeParameter = "Thermal Strength";
+  sel.CurrentZuluHour = 18;
+  sel.CurDate = "100101";
+  DateComboClick(ctx, 0);
+
+  EXPECT_EQ(dialogs.Texts(), QStringList({NothingForToday})) << "nothing is asked";
+  EXPECT_EQ(sel.CurDate, "100415");
+  EXPECT_EQ(sel.SeeDate, "Wed_Apr_14_2010*");
+  EXPECT_EQ(sel.LastDateText, "Wed_Apr_14_2010*");
+  EXPECT_EQ(calls.filter("ReadBinData"),
+            QStringList({"ReadBinData:Today", "ReadBinData:Wed_Apr_14_2010*"}));
+  EXPECT_EQ(optionsCaption, "Thursday Apr 15 2010 No download attempt yet");
+  EXPECT_FALSE(sel.DateNotDownloaded);
+  EXPECT_EQ(data.NCols, 5);
+  // Same map: the lists are refilled from the day in memory and the map drawn.
+  EXPECT_EQ(bar.TimeCombo.Items.size(), 1);
+  EXPECT_EQ(calls.last(), "HideShowButtons(false)");
+  EXPECT_TRUE(calls.contains("RedrawZizadez"));
+  EXPECT_TRUE(calls.contains("ApplyShowing(3)"));
+  EXPECT_TRUE(calls.contains("HighlightShowing(3)"));
+}
+
+TEST_F(DateChangeTest, RefusedTodayOnANewMapShowsNothingSelected) {
+  sel.SeeDate = "Yesterday";
+  sel.LastDateText = "Today";
+  sel.CurrentMapName = "Ridge";
+  sel.SeeParameter = "Thermal Strength";
+  sel.SeeTime = "4:00p";
+  SetSeeDateText(ctx, "Today");
+  EXPECT_EQ(dialogs.Texts(), QStringList({NothingForToday}));
+  EXPECT_EQ(calls.filter("ReadBinData").size(), 1) << "the text did not change: no nested load";
+  EXPECT_EQ(sel.SeeDate, "");
+  EXPECT_EQ(sel.SeeParameter, "");
+  EXPECT_EQ(sel.SeeTime, "");
+  EXPECT_EQ(sel.LastDateText, "");
+  EXPECT_FALSE(map.MapOptions.Visible) << "opened for Today, closed again";
+  EXPECT_FALSE(calls.contains("RedrawZizadez"));
+  EXPECT_EQ(calls.filter("Allgrey").size(), 2);
+}
+
+TEST_F(DateChangeTest, YellowCellsOfAStoredTodayOfferAnUpdate) {
+  storedDates << "Today";
+  yellowCells = true;
+  settings.AutoR = 1;
+  dialogs.AnswerMessage(MsgResult::Yes);
+  SetSeeDateText(ctx, "Today");
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  const auto &asked = dialogs.History()[0];
+  EXPECT_EQ(asked.text, "Would you like me to connect and see if I can update Today's yellow data?");
+  EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+  EXPECT_EQ(asked.defaultButton, MsgDefault::Second);
+  EXPECT_TRUE(map.MapOptions.Visible);
+  EXPECT_EQ(calls.filter(QRegularExpression("GetDataForDate|TickAutoRetrieve")),
+            QStringList({"GetDataForDate", "TickAutoRetrieve(by code)"}));
+  EXPECT_FALSE(dates.AutoRetrieveSetByCode);
+  EXPECT_FALSE(calls.contains("ApplyShowing(3)")) << "yellow cells keep the look";
+
+  // Already ticked: it stays as it is.
+  calls.clear();
+  storedDates << "Yesterday";
+  dialogs.AnswerMessage(MsgResult::No);
+  SetSeeDateText(ctx, "Yesterday");
+  EXPECT_FALSE(calls.contains("GetDataForDate"));
+  dialogs.AnswerMessage(MsgResult::Yes);
+  SetSeeDateText(ctx, "Today");
+  EXPECT_TRUE(calls.contains("GetDataForDate"));
+  EXPECT_FALSE(calls.contains("TickAutoRetrieve(by code)"));
+}
+
+TEST_F(DateChangeTest, NothingStoredWithYellowCellsOffersToGetThem) {
+  ShowStoredDate("Thu_Apr_15_2010");
+  yellowCells = true;
+  dialogs.AnswerMessage(MsgResult::Yes);
+  SetSeeDateText(ctx, "Today");
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"Would you like me to connect and see if I can get Today's yellow data?   "
+                         "(Please have an internet connection established before you click 'Yes')"}));
+  EXPECT_TRUE(sel.DateNotDownloaded);
+  EXPECT_EQ(sel.SeeDate, "Today");
+  EXPECT_TRUE(calls.contains("GetDataForDate"));
+  EXPECT_FALSE(calls.contains("TickAutoRetrieve(by code)")) << "AutoR is off";
+
+  // Answering No refuses the date.
+  dialogs.Clear();
+  SetSeeDateText(ctx, "Thu_Apr_15_2010");
+  dialogs.AnswerMessage(MsgResult::No);
+  SetSeeDateText(ctx, "Yesterday");
+  EXPECT_EQ(dialogs.Texts().last(),
+            "There is no data on this computer for this map for Yesterday");
+  EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
+}
+
+TEST_F(DateChangeTest, SuppressCombosKeepsTheDateChangeQuiet) {
+  sel.SuppressCombos = true;
+  SetSeeDateText(ctx, "Today");
+  EXPECT_EQ(sel.SeeDate, "Today");
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_TRUE(sel.LastDateText.isEmpty());
+}
+
+} // namespace
+} // namespace kelvara::test

@@ -1,0 +1,172 @@
+#include "mainwindow/AppState.h"
+#include "mainwindow/HelpText.h"
+#include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/Help.h"
+#include "mainwindow/ui/Loading.h"
+#include "platform/Clock.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempProgramDir.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace kelvara {
+namespace {
+
+class FilesformTest : public ::testing::Test {
+protected:
+  FilesformTest() {
+    state.secrets = SecretBox(keyHome.File("kelvara"));
+    dir.CopyShipped(QStringLiteral("SoundingURL.txt"));
+    dir.CopyShipped(HelpFileName);
+    dir.Write("Mifflin.bmp", "BM");
+    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
+                             "Password = p\r\nSoundModel = RUC2\r\n");
+    form.EndProgram = [this](const ProgramEnd &end) { ended << end.Reason(); };
+  }
+  ~FilesformTest() override {
+    if (form.HelpWindow())
+      form.HelpWindow()->close();
+  }
+  void Press(QWidget *target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+  }
+  // A control of the main window that has the keyboard focus.
+  template <typename Control = QLineEdit> Control *FocusedChild() {
+    auto *edit = new Control(form.centralWidget());
+    edit->setFocusPolicy(Qt::StrongFocus);
+    edit->show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    edit->setFocus();
+    QApplication::processEvents();
+    return edit;
+  }
+
+  test::TempProgramDir dir;
+  test::TempProgramDir keyHome;
+  AppState state;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2010, 4, 15), QTime(8, 0))};
+  Filesform form{state, dialogs, clock, dir.Path()};
+  QStringList ended;
+};
+
+TEST_F(FilesformTest, SplashBringsUpTheMainWindowOnceAndHides) {
+  const QPixmap picture(test::ShippedDataDir() + SplashFileName);
+  ASSERT_FALSE(picture.isNull());
+  Loading splash(picture, form);
+  splash.show();
+  EXPECT_EQ(splash.size(), picture.size());
+  EXPECT_EQ(splash.Timer1().interval(), 100);
+  EXPECT_TRUE(splash.Timer1().isActive());
+  EXPECT_FALSE(splash.grab().isNull());
+
+  splash.Tick();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(splash.isVisible());
+  EXPECT_TRUE(splash.Timer1().isActive()) << "the timer ticks on for the whole run";
+  EXPECT_EQ(state.MainCaption, form.windowTitle());
+  EXPECT_EQ(state.selection.SeeMap, "Mifflin") << "the first activation selects the map";
+  EXPECT_TRUE(ended.isEmpty());
+
+  int starts = 0;
+  form.startupHooks.AllocateTaskTable = [&] { ++starts; };
+  splash.Tick();
+  form.hide();
+  splash.Tick(); // shown again, never started again
+  EXPECT_EQ(starts, 0);
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(FilesformTest, FailedStartEndsTheProgramWithoutShowingTheWindow) {
+  QFile::remove(dir.File("SoundingURL.txt"));
+  Loading splash(QPixmap(), form);
+  splash.show();
+  splash.Tick();
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_TRUE(ended[0].contains("SoundingURL.txt"));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FilesformTest, F1OpensHelpAndRaisesItWithoutReloading) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  QLineEdit *edit = FocusedChild();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+
+  Press(edit, Qt::Key_F1);
+  Help *help = form.HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->windowTitle(), "Help");
+  EXPECT_TRUE(help->HelpRTF().isReadOnly());
+  EXPECT_TRUE(help->HelpRTF().toPlainText().startsWith("Kelvara Help"));
+
+  // While it is open, the text on disk is not read again.
+  dir.Write(HelpFileName, "{\\rtf1 Changed help}");
+  Press(edit, Qt::Key_F1);
+  EXPECT_EQ(form.HelpWindow(), help);
+  EXPECT_TRUE(help->HelpRTF().toPlainText().startsWith("Kelvara Help"));
+
+  // After it was closed, the next F1 loads the text afresh.
+  help->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form.HelpWindow(), nullptr);
+  Press(edit, Qt::Key_F1);
+  ASSERT_NE(form.HelpWindow(), nullptr);
+  EXPECT_EQ(form.HelpWindow()->HelpRTF().toPlainText(), "Changed help");
+  EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(FilesformTest, MissingHelpTextEndsTheProgramNamingIt) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  QFile::remove(dir.File(HelpFileName));
+  form.ShowHelp();
+  EXPECT_EQ(form.HelpWindow(), nullptr);
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_TRUE(ended[0].contains(HelpFileName));
+  ASSERT_FALSE(dialogs.Texts().isEmpty());
+  EXPECT_TRUE(dialogs.Texts().last().contains(HelpFileName));
+}
+
+TEST_F(FilesformTest, ArrowsStepTheTimeOncePerPressWhereverTheFocusIs) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  QStringList steps;
+  form.PrevTime = [&] { steps << "prev"; };
+  form.NextTime = [&] { steps << "next"; };
+  // A text box keeps its own use of the arrows; a plain control passes them up to the window,
+  // which must still act only once.
+  QLineEdit *edit = FocusedChild();
+  Press(edit, Qt::Key_Left);
+  Press(edit, Qt::Key_Right);
+  Press(edit, Qt::Key_Up);
+  QWidget *plain = FocusedChild<QWidget>();
+  ASSERT_EQ(QApplication::focusWidget(), plain);
+  Press(plain, Qt::Key_Right);
+  EXPECT_EQ(steps, QStringList({"prev", "next", "next"}));
+}
+
+TEST_F(FilesformTest, ClosingSavesProgramIni) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  state.selection.CurrentZuluHour = 21;
+  state.selection.CurDate = "100416";
+  int hidden = 0;
+  form.shutdownHooks.MapOptionsVisible = [] { return false; };
+  form.shutdownHooks.HideMapOptions = [&] { ++hidden; };
+  form.close();
+  const QString ini = QString::fromUtf8(dir.Read("program.ini"));
+  EXPECT_TRUE(ini.contains("Current Time = 21   '"));
+  EXPECT_TRUE(ini.contains("Current Date = 100416   '"));
+  EXPECT_FALSE(ini.contains("Password = p\r\n"));
+  EXPECT_EQ(hidden, 0);
+}
+
+} // namespace
+} // namespace kelvara

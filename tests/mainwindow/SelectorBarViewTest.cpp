@@ -1,0 +1,81 @@
+#include "SelectorFixture.h"
+
+#include "mainwindow/SelectorLists.h"
+#include "mainwindow/TimeLists.h"
+#include "mainwindow/ui/SelectorBarView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+namespace kelvara::test {
+namespace {
+
+class SelectorBarViewTest : public SelectorFixture {
+protected:
+  void SetUp() override {
+    client.resize(1000, 700);
+    sel.UtcOffset = -5;
+    Store(1, 18);
+    Store(1, 21);
+    Store(3, 21);
+    data.NCols = data.NRows = 2;
+    ASSERT_TRUE(SetParmTimeCombos(ctx, "Thermal Strength", "21z"));
+    view = new SelectorBarView(ctx, client);
+    client.show();
+  }
+
+  void ClickBox(BarSelector s) {
+    QLineEdit &box = view->Box(s);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+  }
+
+  QWidget client;
+  SelectorBarView *view = nullptr; // owned by the client widget
+};
+
+TEST_F(SelectorBarViewTest, RendersTheModelAndRoutesClicks) {
+  EXPECT_EQ(view->Box(BarSelector::Parameter).text(), "Thermal Strength");
+  EXPECT_EQ(view->Box(BarSelector::Time).text(), "4:00p");
+  EXPECT_EQ(view->List(BarSelector::Time).count(), 2);
+  EXPECT_FALSE(view->List(BarSelector::Time).isVisible());
+  EXPECT_GT(bar.sample.Height, 0);
+
+  view->DropButton(BarSelector::Parameter).click();
+  EXPECT_TRUE(view->List(BarSelector::Parameter).isVisible());
+  ClickBox(BarSelector::Time);
+  EXPECT_FALSE(view->List(BarSelector::Parameter).isVisible());
+  EXPECT_TRUE(view->List(BarSelector::Time).isVisible());
+
+  QListWidget &times = view->List(BarSelector::Time);
+  emit times.itemClicked(times.item(0));
+  EXPECT_EQ(view->Box(BarSelector::Time).text(), "1:00p");
+  EXPECT_EQ(sel.CurrentZuluHour, 18);
+  EXPECT_FALSE(times.isVisible());
+  EXPECT_TRUE(calls.contains("RedrawZizadez"));
+
+  view->NextTimeButton().click();
+  EXPECT_EQ(view->Box(BarSelector::Time).text(), "4:00p");
+}
+
+TEST_F(SelectorBarViewTest, BusyLineHidesTheBar) {
+  PwaitON(bar, [this] { view->RepaintBusyLine(); });
+  view->Render();
+  EXPECT_TRUE(view->BusyLine().isVisible());
+  EXPECT_FALSE(view->Box(BarSelector::Map).isVisible());
+  EXPECT_FALSE(view->PrevTimeButton().isVisible());
+  PwaitOFF(bar);
+  view->Render();
+  EXPECT_FALSE(view->BusyLine().isVisible());
+  EXPECT_TRUE(view->Box(BarSelector::Map).isVisible());
+}
+
+} // namespace
+} // namespace kelvara::test

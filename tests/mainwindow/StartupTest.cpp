@@ -1,0 +1,263 @@
+#include "mainwindow/AppState.h"
+#include "mainwindow/HelpText.h"
+#include "mainwindow/SampleMap.h"
+#include "mainwindow/Startup.h"
+#include "platform/Clock.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempProgramDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace kelvara {
+namespace {
+
+const char *const SampleFiles[] = {"Sample Mifflin.bmp", "Sample Mifflin.dat", "Sample Mifflin.sca",
+                                   "Sample Mifflin.bin", "Sample Mifflin.ini"};
+const char *const MifflinFiles[] = {"Mifflin.bmp", "Mifflin.dat", "Mifflin.sca", "Mifflin.bin",
+                                    "Mifflin.ini"};
+
+TEST(Startup, AppDirGetsExactlyOneTrailingSlash) {
+  const struct {
+    const char *in, *out;
+  } cases[] = {{"/", "/"}, {"/opt/kelvara", "/opt/kelvara/"}, {"/opt/kelvara/", "/opt/kelvara/"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(NormaliseAppDir(c.in).toStdString(), c.out);
+}
+
+TEST(Startup, SampleMapRenaming) {
+  struct Case {
+    const char *name;
+    std::vector<const char *> before;
+    std::vector<std::pair<const char *, QByteArray>> after; // file and the content it must hold
+  };
+  const Case cases[] = {
+      {"Mifflin.bmp present: no sample file is touched",
+       {"Mifflin.bmp", "Sample Mifflin.bmp", "Sample Mifflin.ini"},
+       {{"Mifflin.bmp", "Mifflin.bmp"},
+        {"Sample Mifflin.bmp", "Sample Mifflin.bmp"},
+        {"Sample Mifflin.ini", "Sample Mifflin.ini"}}},
+      {"all five samples take the name Mifflin",
+       {"Sample Mifflin.bmp", "Sample Mifflin.dat", "Sample Mifflin.sca", "Sample Mifflin.bin",
+        "Sample Mifflin.ini"},
+       {{"Mifflin.bmp", "Sample Mifflin.bmp"},
+        {"Mifflin.dat", "Sample Mifflin.dat"},
+        {"Mifflin.sca", "Sample Mifflin.sca"},
+        {"Mifflin.bin", "Sample Mifflin.bin"},
+        {"Mifflin.ini", "Sample Mifflin.ini"}}},
+      {"an existing Mifflin.dat is kept and its sample is deleted",
+       {"Mifflin.dat", "Sample Mifflin.bmp", "Sample Mifflin.dat", "Sample Mifflin.sca",
+        "Sample Mifflin.bin", "Sample Mifflin.ini"},
+       {{"Mifflin.bmp", "Sample Mifflin.bmp"},
+        {"Mifflin.dat", "Mifflin.dat"},
+        {"Mifflin.sca", "Sample Mifflin.sca"},
+        {"Mifflin.bin", "Sample Mifflin.bin"},
+        {"Mifflin.ini", "Sample Mifflin.ini"}}},
+      {"no sample files: nothing happens", {"Other.bmp"}, {{"Other.bmp", "Other.bmp"}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempProgramDir dir;
+    for (const char *f : c.before)
+      dir.Write(f, f); // each file holds its own first name
+    RenameSampleMap(dir.Path());
+    QStringList left = QDir(dir.Path()).entryList(QDir::Files, QDir::Name);
+    QStringList expected;
+    for (const auto &[file, content] : c.after) {
+      expected << file;
+      EXPECT_EQ(dir.Read(file), content) << file;
+    }
+    expected.sort();
+    EXPECT_EQ(left, expected);
+  }
+}
+
+TEST(Startup, SampleMapRenamingIgnoresAFolderInTheWay) {
+  test::TempProgramDir dir;
+  for (const char *f : SampleFiles)
+    dir.Write(f, "x");
+  QDir(dir.Path()).mkpath(QStringLiteral("Mifflin.sca/inner")); // cannot be replaced or removed
+  RenameSampleMap(dir.Path());
+  EXPECT_TRUE(QFileInfo(dir.File("Mifflin.sca")).isDir());
+  for (const char *f : SampleFiles)
+    EXPECT_FALSE(dir.Exists(f)) << f;
+  EXPECT_TRUE(dir.Exists("Mifflin.bmp"));
+}
+
+TEST(Startup, SoundingTemplateIsTheFirstLine) {
+  test::TempProgramDir dir;
+  ScriptedDialogs dialogs;
+  dir.Write("SoundingURL.txt", "http://x/{day}?a=b\r\nsecond line\r\n");
+  EXPECT_EQ(ReadSoundingTemplate(dir.Path(), dialogs), "http://x/{day}?a=b");
+  dir.Write("SoundingURL.txt", "no line end");
+  EXPECT_EQ(ReadSoundingTemplate(dir.Path(), dialogs), "no line end");
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+class StartupRun : public ::testing::Test {
+protected:
+  StartupRun() {
+    state.secrets = SecretBox(keyHome.File("kelvara"));
+    dir.CopyShipped(QStringLiteral("SoundingURL.txt"));
+    dir.Write("Lock Haven.bmp", "BM");
+    hooks.AllocateTaskTable = [this] { calls << "task"; };
+    hooks.SetGetForecastTooltip = [this](const QString &tip) { calls << "tooltip"; tooltip = tip; };
+    hooks.ReadAvailabilityTable = [this] {
+      calls << "availability";
+      EXPECT_EQ(state.AppDir, dir.Path()) << "the table is read after AppDir is known";
+    };
+    hooks.AllocatePresets = [this] { calls << "presets"; };
+    hooks.BuildTables = [this] {
+      calls << "tables";
+      EXPECT_TRUE(dir.Exists("program.ini")) << "tables come after program.ini";
+    };
+    hooks.BuildMapList = [this] { calls << "maps"; };
+    hooks.PlaceSnapshotList = [this] { calls << "snapshots"; };
+    hooks.LoadModelGrid = [this] { calls << "grid"; };
+  }
+  void Start() {
+    // The folder as the system names it, without its trailing "/".
+    QString folder = dir.Path();
+    folder.chop(1);
+    RunStartup(state, folder, QStringLiteral("Kelvara caption"), dialogs, clock, hooks);
+  }
+
+  test::TempProgramDir dir;
+  test::TempProgramDir keyHome;
+  AppState state;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2010, 4, 15), QTime(8, 0))};
+  StartupHooks hooks;
+  QStringList calls;
+  QString tooltip;
+};
+
+TEST_F(StartupRun, FirstStartRunsEveryStepInOrder) {
+  for (const char *f : SampleFiles)
+    dir.Write(f, "sample");
+  dialogs.AnswerInput("pilot");
+  dialogs.AnswerInput("pw");
+  Start();
+  EXPECT_EQ(calls, QStringList({"task", "tooltip", "availability", "presets", "tables", "maps",
+                                "snapshots", "grid"}));
+  EXPECT_TRUE(tooltip.startsWith("If you think that you should see more yellow data"));
+  EXPECT_EQ(state.AppDir, dir.Path());
+  EXPECT_EQ(state.CirclesState, "Hide Circles");
+  EXPECT_TRUE(state.SoundingTemplate.contains("{latdec},{londec}"));
+  EXPECT_EQ(state.UnzipTempFolder, dir.Path() + "UnZipTemp");
+  EXPECT_TRUE(QFileInfo(state.UnzipTempFolder).isDir());
+  EXPECT_EQ(state.MainCaption, "Kelvara caption");
+  EXPECT_FLOAT_EQ(state.PointerOffset, -180);
+  EXPECT_EQ(state.settings.UserId, "pilot");
+  // program.ini is read before the sample renaming: the first picture then was the sample's.
+  EXPECT_EQ(state.selection.CurrentMapName, "Lock Haven");
+  for (const char *f : MifflinFiles)
+    EXPECT_TRUE(dir.Exists(f)) << f;
+}
+
+TEST_F(StartupRun, ExistingUnzipTempAndPointerHookAreFine) {
+  QDir(dir.Path()).mkdir("UnZipTemp");
+  dir.Write("UnZipTemp/Data.zip", "old");
+  dialogs.AnswerInput("pilot");
+  dialogs.AnswerInput("pw");
+  hooks.FirstPointerHalfWidth = [] { return -90.0f; };
+  Start();
+  EXPECT_TRUE(dir.Exists("UnZipTemp/Data.zip"));
+  EXPECT_FLOAT_EQ(state.PointerOffset, -90);
+}
+
+TEST_F(StartupRun, MissingOrEmptySoundingFileEndsTheStartWithItsName) {
+  for (const QByteArray &content : {QByteArray(), QByteArray("\r\nhttp://second-line-only\r\n")}) {
+    SCOPED_TRACE(content.isNull() ? "missing" : "empty first line");
+    calls.clear();
+    dialogs.Clear();
+    if (content.isNull())
+      QFile::remove(dir.File("SoundingURL.txt"));
+    else
+      dir.Write("SoundingURL.txt", content);
+    EXPECT_THROW(Start(), ProgramEnd);
+    ASSERT_EQ(dialogs.Texts().size(), 1) << "no account question before the end";
+    EXPECT_TRUE(dialogs.Texts()[0].contains("SoundingURL.txt"));
+    EXPECT_EQ(calls, QStringList({"task", "tooltip", "availability"}));
+    EXPECT_FALSE(dir.Exists("program.ini"));
+  }
+}
+
+TEST(Activation, MapChangesOnlyWhenTheSelectorShowsAnotherMap) {
+  AppState state;
+  state.selection.CurrentMapName = "Mifflin";
+  int mapChanges = 0;
+  QStringList calls;
+  ActivationHooks hooks;
+  hooks.ReallocateDataSetFiles = [&] { calls << "files"; };
+  hooks.LayoutSelectorBar = [&] { calls << "layout"; };
+  hooks.PlaceBusyLineAndOptions = [&] { calls << "place"; };
+  hooks.MapSelectorChanged = [&] {
+    ++mapChanges;
+    EXPECT_EQ(state.selection.SeeMap, "Mifflin");
+  };
+  EXPECT_TRUE(RunActivation(state, 15, hooks));
+  EXPECT_EQ(mapChanges, 1);
+  EXPECT_EQ(calls, QStringList({"files", "layout", "place"}));
+  EXPECT_FLOAT_EQ(state.FormScale, 15);
+  EXPECT_TRUE(RunActivation(state, 15, hooks));
+  EXPECT_EQ(mapChanges, 1) << "the selector already shows the map: nothing is reloaded";
+
+  state.EndingProgram = true;
+  calls.clear();
+  EXPECT_FALSE(RunActivation(state, 15, hooks));
+  EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
+  for (const bool optionsVisible : {false, true}) {
+    SCOPED_TRACE(optionsVisible ? "options shown" : "options hidden");
+    test::TempProgramDir dir;
+    test::TempProgramDir keyHome;
+    AppState state;
+    state.secrets = SecretBox(keyHome.File("kelvara"));
+    state.AppDir = dir.Path();
+    state.selection.CurrentMapName = "Mifflin";
+    state.selection.CurDate = "100416";
+    state.selection.CurrentParameter = 4;
+    state.selection.CurrentZuluHour = 21;
+    QStringList calls;
+    ShutdownHooks hooks;
+    hooks.MapOptionsVisible = [&] { return optionsVisible; };
+    hooks.HideMapOptions = [&] {
+      calls << "hide options";
+      EXPECT_TRUE(dir.Exists("program.ini")) << "program.ini is saved first";
+    };
+    hooks.OfferToKeepColourScheme = [&] { calls << "colour scheme"; };
+    RunShutdown(state, hooks);
+    const QString ini = QString::fromUtf8(dir.Read("program.ini"));
+    EXPECT_TRUE(ini.startsWith("Current Map = Mifflin   '"));
+    EXPECT_TRUE(ini.contains("Current Date = 100416   '"));
+    EXPECT_TRUE(ini.contains("Current Parameter = 4   '"));
+    EXPECT_TRUE(ini.contains("Current Time = 21   '"));
+    EXPECT_EQ(calls, optionsVisible ? QStringList({"hide options", "colour scheme"})
+                                    : QStringList({"colour scheme"}));
+  }
+}
+
+TEST(HelpText, ShippedTextLoadsAndAMissingOneEndsTheProgram) {
+  test::TempProgramDir dir;
+  ScriptedDialogs dialogs;
+  QTextDocument doc;
+  EXPECT_THROW(LoadHelpText(dir.Path(), doc, dialogs), ProgramEnd);
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts()[0].contains("Du Zorad Help Detailed.rtf"));
+
+  dir.CopyShipped(HelpFileName);
+  dialogs.Clear();
+  LoadHelpText(dir.Path(), doc, dialogs);
+  EXPECT_TRUE(dialogs.History().empty());
+  EXPECT_TRUE(doc.toPlainText().startsWith("Kelvara Help"));
+  EXPECT_TRUE(doc.toPlainText().contains("Get Yellow Data"));
+}
+
+} // namespace
+} // namespace kelvara

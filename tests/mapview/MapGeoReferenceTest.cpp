@@ -1,0 +1,129 @@
+#include "MapFixture.h"
+
+#include "datastore/Constants.h"
+#include "mapview/GeoReference.h"
+#include "mapview/MapSettings.h"
+
+#include <cmath>
+
+namespace kelvara::test {
+namespace {
+
+constexpr double Deg = Pi / 180;
+
+class MapGeoReferenceTest : public MapFixture {
+protected:
+  void LoadExample(const QStringList &ini = ExampleIni()) {
+    sel.CurrentMapName = QStringLiteral("Example");
+    WriteBitmap(QStringLiteral("Example.bmp"), 800, 600);
+    WriteLines(QStringLiteral("Example.ini"), ini);
+    readmapini(ctx);
+    loadmap(ctx, false);
+    setcoords(ctx);
+  }
+};
+
+TEST_F(MapGeoReferenceTest, TwoReferencePointsGiveThePictureEdgesAndScale) {
+  LoadExample();
+  EXPECT_NEAR(state.LonPerPixel, Deg / 60, 1e-12);
+  EXPECT_NEAR(state.LonPerPixel, 0.000290888, 1e-9);
+  EXPECT_NEAR(state.LatPerPixel, -0.0125 * Deg, 1e-12);
+  EXPECT_NEAR(state.ViewTop / Deg, 45.625, 1e-6);
+  EXPECT_NEAR(state.ViewBottom / Deg, 38.125, 1e-6);
+  EXPECT_NEAR(state.ViewLeft / Deg, -81.666667, 1e-5);
+  EXPECT_NEAR(state.ViewRight / Deg, -68.333333, 1e-5);
+  // The reference rectangle is kept for blanking the margins.
+  EXPECT_NEAR(state.ImageTop / Deg, 45, 1e-6);
+  EXPECT_NEAR(state.ImageLeft / Deg, -80, 1e-6);
+  EXPECT_EQ(state.MapOptions.Res, QStringLiteral("4560 0.0125"));
+  // The picture box draws in radians: the reference points land on their pixels.
+  const QPointF topLeft = state.map.ToPixel(-80 * Deg, 45 * Deg);
+  const QPointF bottomRight = state.map.ToPixel(-70 * Deg, 40 * Deg);
+  EXPECT_NEAR(topLeft.x(), 100, 1e-3);
+  EXPECT_NEAR(topLeft.y(), 50, 1e-3);
+  EXPECT_NEAR(bottomRight.x(), 700, 1e-3);
+  EXPECT_NEAR(bottomRight.y(), 450, 1e-3);
+  // Circle width at the centre latitude 41.875°, for a 7 km radius.
+  EXPECT_NEAR(state.CircleWidthLon, 0.00295118, 1e-8);
+  EXPECT_NEAR(state.CircleWidthLon / Deg, 0.16909, 1e-5);
+  EXPECT_NEAR(state.CircleRadius, 0.00295118 / 2, 1e-8);
+  // The window starts at the picture's top-left corner and spans the window's outer size.
+  EXPECT_NEAR(state.WindowTopLat, state.ViewTop, 1e-12);
+  EXPECT_NEAR(state.WindowBottomLat, state.ViewTop + state.LatPerPixel * ctx.window.OuterHeight,
+              1e-12);
+  EXPECT_NEAR(state.WindowRightLon - state.WindowLeftLon,
+              state.LonPerPixel * ctx.window.OuterWidth, 1e-6);
+}
+
+TEST_F(MapGeoReferenceTest, WindowBoundsFollowADraggedPicture) {
+  QStringList ini = ExampleIni();
+  ini.replaceInStrings(QStringLiteral("MapX = 0"), QStringLiteral("MapX = -200"));
+  ini.replaceInStrings(QStringLiteral("MapY = 0"), QStringLiteral("MapY = -100"));
+  LoadExample(ini);
+  EXPECT_EQ(state.MapLeft, -200);
+  EXPECT_EQ(state.MapTop, -100);
+  // The window's top-left corner lies 200 columns and 100 rows into the picture.
+  EXPECT_NEAR(state.WindowTopLat, state.ViewTop + 100 * state.LatPerPixel, 1e-12);
+  EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft + 200 * state.LonPerPixel, 1e-6);
+}
+
+TEST_F(MapGeoReferenceTest, ReferencePointsOnOneRowFallBackToThePictureEdges) {
+  QStringList ini = ExampleIni();
+  ini.replaceInStrings(QStringLiteral("mapBRlatYpos = 450"), QStringLiteral("mapBRlatYpos = 50"));
+  LoadExample(ini);
+  EXPECT_TRUE(state.MapOptions.Res.isEmpty());
+  EXPECT_NEAR(state.ViewTop / Deg, 45, 1e-6);
+  EXPECT_NEAR(state.ViewBottom / Deg, 40, 1e-6);
+  EXPECT_NEAR(state.LonPerPixel, Deg / 60, 1e-12);
+}
+
+TEST_F(MapGeoReferenceTest, StrangeValuesLeaveTheGeoReferenceFinite) {
+  const char *lines[][2] = {{"mapBRlonXpos = 700", "mapBRlonXpos = 1e40"},
+                            {"mapTLlatYpos = 50", "mapTLlatYpos = -1e39"},
+                            {"mapTLlat = 45", "mapTLlat = 1e300"},
+                            {"mapBRlon = -70", "mapBRlon = -80"}};
+  for (const auto &line : lines) {
+    QStringList ini = ExampleIni();
+    ini.replaceInStrings(QString::fromLatin1(line[0]), QString::fromLatin1(line[1]));
+    LoadExample(ini);
+    for (double value : {state.ViewTop, state.ViewBottom, state.ViewLeft, state.ViewRight,
+                         state.LonPerPixel, state.LatPerPixel, state.WindowTopLat,
+                         state.WindowLeftLon})
+      EXPECT_TRUE(std::isfinite(value)) << line[1];
+  }
+}
+
+TEST_F(MapGeoReferenceTest, PlacesThePictureCentredOrWhereTheSettingsSay) {
+  struct Case {
+    const char *mapX, *mapY;
+    int left, top;
+  };
+  // Centred: window 1000 x 700, picture 800 x 600 plus its border, 28 pixels low.
+  const Case cases[] = {{"0", "0", 99, 77}, {"0", "5", 0, 5}, {"-30", "12", -30, 12}};
+  for (const Case &c : cases) {
+    QStringList ini = ExampleIni();
+    ini.replaceInStrings(QStringLiteral("MapX = 0"), QStringLiteral("MapX = ") + c.mapX);
+    ini.replaceInStrings(QStringLiteral("MapY = 0"), QStringLiteral("MapY = ") + c.mapY);
+    LoadExample(ini);
+    EXPECT_EQ(state.MapLeft, c.left) << c.mapX << "," << c.mapY;
+    EXPECT_EQ(state.MapTop, c.top) << c.mapX << "," << c.mapY;
+    EXPECT_TRUE(state.MapVisible);
+  }
+}
+
+TEST_F(MapGeoReferenceTest, AMissingBitmapShowsAMessageAndABlankMapOfTheReferenceSize) {
+  sel.CurrentMapName = QStringLiteral("Example");
+  WriteLines(QStringLiteral("Example.ini"), ExampleIni());
+  dialogs.AnswerMessage(MsgResult::Ok);
+  readmapini(ctx);
+  loadmap(ctx, false);
+  setcoords(ctx);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History()[0].text.contains(QStringLiteral("Example.bmp")));
+  EXPECT_EQ(state.map.PixelWidth(), 700);
+  EXPECT_EQ(state.map.PixelHeight(), 450);
+  EXPECT_NEAR(state.LonPerPixel, Deg / 60, 1e-12);
+}
+
+} // namespace
+} // namespace kelvara::test

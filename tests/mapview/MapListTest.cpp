@@ -1,0 +1,137 @@
+#include "MapFixture.h"
+
+#include "datastore/Constants.h"
+#include "mapview/MapList.h"
+#include "mapview/Regions.h"
+
+namespace kelvara::test {
+namespace {
+
+constexpr double Deg = Pi / 180;
+const QString RegionPrompt = QStringLiteral(
+    "What Zizadez region do you want to overlay on this map? (CANV,NW,SW,GP,OKTX,NC,SC,NE,SE)");
+const QString DefaultScalesNote = QStringLiteral(
+    "Du Zorad default color scales will be used for this map.  If you wish to use the scales "
+    "from a different map you already have perfected, use the 'Copy From' button on the color "
+    "scale window.");
+
+class MapListTest : public MapFixture {
+protected:
+  MapListTest() {
+    QStringList ini = ExampleIni();
+    ini.replaceInStrings(QStringLiteral("mapTLlatYpos = 50"), QStringLiteral("mapTLlatYpos = 0"));
+    ini.replaceInStrings(QStringLiteral("mapTLlonXpos = 100"), QStringLiteral("mapTLlonXpos = 0"));
+    ini.replaceInStrings(QStringLiteral("SliderLeft = 1"), QStringLiteral("SliderLeft = 300"));
+    WriteLines(QStringLiteral("Default Map.ini"), ini);
+    WriteLines(QStringLiteral("Default scales.sca"), {QStringLiteral("template\tline")});
+    sel.CurrentMapName = QStringLiteral("Old");
+  }
+};
+
+TEST_F(MapListTest, SetRegionsChecksCodes) {
+  struct Case {
+    const char *text;
+    bool accepted;
+    const char *first;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"nw", true, "NW", ""},
+      {"nw, sw", true, "NW", ""},
+      {" ne ,", true, "NE", ""},
+      {"nw,sw,gp", false, "NW", "Can only have 1 region on a map at this time"},
+      {"XX", false, "", "XX is not a valid region"},
+      {"", false, "", ""},
+  };
+  for (const Case &c : cases) {
+    MapState fresh;
+    dialogs.Clear();
+    if (*c.message)
+      dialogs.AnswerMessage(MsgResult::Ok);
+    EXPECT_EQ(SetRegions(fresh, dialogs, QString::fromLatin1(c.text)), c.accepted) << c.text;
+    EXPECT_EQ(fresh.RegionList[1], QString::fromLatin1(c.first)) << c.text;
+    EXPECT_EQ(dialogs.Texts().join(QLatin1Char('|')), QString::fromLatin1(c.message)) << c.text;
+  }
+  // Blanks and commas only: accepted, the list as it was.
+  MapState kept;
+  kept.RegionList[1] = QStringLiteral("SE");
+  EXPECT_TRUE(SetRegions(kept, dialogs, QStringLiteral(" , ,")));
+  EXPECT_EQ(kept.RegionList[1], QStringLiteral("SE"));
+}
+
+TEST_F(MapListTest, ImportsADescriptionWithItsFinalComma) {
+  WriteBitmap(QStringLiteral("Lakes.bmp"), 800, 600);
+  dir.Write(QStringLiteral("Lakes.mds"), "map, -80, 45, -70, 40,\r\nignored second line\r\n");
+  dialogs.CancelInput();
+  dialogs.AnswerMessage(MsgResult::Ok); // "Can not cancel now."
+  dialogs.AnswerInput(QStringLiteral("xx"));
+  dialogs.AnswerMessage(MsgResult::Ok); // not a valid region
+  dialogs.AnswerInput(QStringLiteral("gp"));
+  dialogs.AnswerMessage(MsgResult::Ok); // default scales note
+  SetMapCombo(ctx);
+
+  EXPECT_EQ(state.MapCombo, QStringList{QStringLiteral("Lakes")});
+  EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Lakes"));
+  EXPECT_EQ(dialogs.History()[0].text, RegionPrompt);
+  EXPECT_EQ(dialogs.History()[0].title, QStringLiteral("Lakes"));
+  EXPECT_EQ(dialogs.Texts().mid(1), (QStringList{QStringLiteral("Can not cancel now."), RegionPrompt,
+                                                 QStringLiteral("XX is not a valid region"),
+                                                 RegionPrompt, DefaultScalesNote}));
+  EXPECT_NEAR(state.ViewLeft / Deg, -80, 1e-5);
+  EXPECT_NEAR(state.ViewBottom / Deg, 40, 1e-5);
+  EXPECT_EQ(state.mapBRlonXpos, 800.0f);
+  EXPECT_EQ(state.mapBRlatYpos, 600.0f);
+
+  const QStringList ini = ReadLines(QStringLiteral("Lakes.ini"));
+  EXPECT_EQ(Keys(QStringLiteral("Lakes.ini")), AllKeys);
+  for (const char *line : {"mapTLlat = 45", "mapTLlon = -80", "mapBRlat = 40", "mapBRlon = -70",
+                           "mapBRlonXpos = 800", "mapBRlatYpos = 600", "GetRegion = GP",
+                           "SliderLeft = 1", "SliderTop = 30", "CircleRad = 7", "TPdw = 2"})
+    EXPECT_TRUE(ini.contains(QString::fromLatin1(line))) << line;
+  EXPECT_EQ(dir.Read(QStringLiteral("Lakes.sca")), dir.Read(QStringLiteral("Default scales.sca")));
+  EXPECT_TRUE(dir.Exists(QStringLiteral("Lakes.bin")));
+}
+
+TEST_F(MapListTest, BadDescriptionsAreLeftOutOfTheList) {
+  struct Case {
+    const char *text;
+  };
+  const Case cases[] = {{"map, -80, 45, -70, 40"}, {""}, {"map, 10, 45, 20, 40,"}, {"map,-80,45"}};
+  for (const Case &c : cases) {
+    dialogs.Clear();
+    sel.CurrentMapName = QStringLiteral("Old");
+    WriteBitmap(QStringLiteral("Lakes.bmp"), 80, 60);
+    dir.Write(QStringLiteral("Lakes.mds"), c.text);
+    dialogs.AnswerMessage(MsgResult::Ok);
+    SetMapCombo(ctx);
+    EXPECT_TRUE(state.MapCombo.isEmpty()) << c.text;
+    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Bad mds file")}) << c.text;
+    EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old")) << c.text;
+    EXPECT_FALSE(dir.Exists(QStringLiteral("Lakes.ini"))) << c.text;
+  }
+}
+
+TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
+  WriteBitmap(QStringLiteral("Alpha.bmp"), 40, 30);
+  WriteLines(QStringLiteral("Alpha.ini"), ExampleIni());
+  WriteBitmap(QStringLiteral("Beta.bmp"), 40, 30);
+  dir.Write(QStringLiteral("Beta.mds"), "x,-80,45,-70,40,");
+  WriteBitmap(QStringLiteral("Gamma.bmp"), 40, 30); // neither settings nor description
+  WriteBitmap(QStringLiteral("Zeta.bmp"), 40, 30);
+  dir.Write(QStringLiteral("Zeta.mds"), "x,-80,45,-70,40,");
+  for (const char *region : {"ne", "nw"}) {
+    dialogs.AnswerInput(QString::fromLatin1(region));
+    dialogs.AnswerMessage(MsgResult::Ok);
+  }
+  SetMapCombo(ctx);
+  EXPECT_EQ(state.MapCombo, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                         QStringLiteral("Zeta")}));
+  EXPECT_EQ(dialogs.History()[0].title, QStringLiteral("Beta"));
+  EXPECT_EQ(dialogs.History()[2].title, QStringLiteral("Zeta"));
+  EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Zeta"));
+  EXPECT_TRUE(ReadLines(QStringLiteral("Beta.ini")).contains(QStringLiteral("GetRegion = NE")));
+  EXPECT_TRUE(ReadLines(QStringLiteral("Zeta.ini")).contains(QStringLiteral("GetRegion = NW")));
+}
+
+} // namespace
+} // namespace kelvara::test

@@ -1,0 +1,74 @@
+#include "MapFixture.h"
+
+#include "mapview/MapOptionsCommands.h"
+#include "mapview/MapSettings.h"
+
+namespace kelvara::test {
+namespace {
+
+class MapOptionsTest : public MapFixture {
+protected:
+  MapOptionsTest() {
+    sel.CurrentMapName = QStringLiteral("Example");
+    WriteBitmap(QStringLiteral("Example.bmp"), 800, 600);
+    WriteLines(QStringLiteral("Example.ini"), ExampleIni());
+    ctx.hooks.RedrawZizadez = [this] { calls << QStringLiteral("RedrawZizadez"); };
+    readmapini(ctx);
+    loadmap(ctx, false);
+  }
+  bool FileHas(const char *line) const {
+    return ReadLines(QStringLiteral("Example.ini")).contains(QString::fromLatin1(line));
+  }
+};
+
+TEST_F(MapOptionsTest, CircleDiameterIsAskedUntilPositive) {
+  const QString prompt = QStringLiteral("What circle diameter for the data do you want (km)?");
+  dialogs.AnswerInput(QStringLiteral("abc"));
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput(QStringLiteral("-3"));
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput(QStringLiteral("12"));
+  CircleDia_Click(ctx);
+  EXPECT_EQ(dialogs.Texts(), (QStringList{prompt, QStringLiteral("Value must be greater than 0"),
+                                         prompt, QStringLiteral("Value must be greater than 0"),
+                                         prompt}));
+  EXPECT_EQ(state.CircleRad, 6.0f);
+  EXPECT_EQ(state.MapOptions.CircleDia, QStringLiteral("12"));
+  EXPECT_TRUE(FileHas("CircleRad = 6"));
+  EXPECT_EQ(calls, QStringList{QStringLiteral("RedrawZizadez")});
+  // The geo-reference was taken again from the reference points, not widened twice.
+  EXPECT_NEAR(state.LonPerPixel * 180 / 3.14159265358979, 1.0 / 60, 1e-9);
+}
+
+TEST_F(MapOptionsTest, CancelOrAnEmptyAnswerChangesNothing) {
+  const QByteArray before = dir.Read(QStringLiteral("Example.ini"));
+  dialogs.CancelInput();
+  CircleDia_Click(ctx);
+  dialogs.AnswerInput(QStringLiteral("  "));
+  DFontsize_Click(ctx);
+  EXPECT_EQ(dir.Read(QStringLiteral("Example.ini")), before);
+  EXPECT_EQ(state.DataFontsize, 8.0f);
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_EQ(dialogs.History()[1].text,
+            QStringLiteral("What font size for the data in the circles (pts)?"));
+}
+
+TEST_F(MapOptionsTest, FontSizeAndSecondLineAreSaved) {
+  dialogs.AnswerInput(QStringLiteral("9.5"));
+  DFontsize_Click(ctx);
+  EXPECT_EQ(state.DataFontsize, 9.5f);
+  EXPECT_EQ(state.MapOptions.DFontsize, QStringLiteral("9.5"));
+  EXPECT_TRUE(FileHas("DataFontsize = 9.5"));
+
+  sel.SuppressCombos = true;
+  AddData_Click(ctx, 3);
+  EXPECT_EQ(state.AddedParameter, 6);
+  sel.SuppressCombos = false;
+  AddData_Click(ctx, 3);
+  EXPECT_EQ(state.AddedParameter, 3);
+  EXPECT_TRUE(FileHas("AddedParameter = 3"));
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("RedrawZizadez"), QStringLiteral("RedrawZizadez")}));
+}
+
+} // namespace
+} // namespace kelvara::test

@@ -1,0 +1,354 @@
+#include "datastore/DataSet.h"
+#include "datastore/ModelGrid.h"
+#include "datastore/Selection.h"
+#include "mapview/ColorScaleEngine.h"
+#include "mapview/MapState.h"
+#include "mapview/Painter.h"
+#include "mapview/PainterState.h"
+#include "mapview/ScaleTable.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace kelvara {
+namespace {
+
+// A 400 x 400 pixel map, 0.0001 radians per pixel both ways, with a data window of 3 x 3 points
+// 100 pixels apart (model-grid columns 10..12, rows 20..22). Every value is painted yellow.
+class PainterTest : public ::testing::Test {
+protected:
+  static constexpr double Left = 0.0, Right = 0.04, Top = 0.74, Bottom = 0.70;
+  static constexpr double Radius = 0.002; // 20 pixels
+  static constexpr int P = 5;             // shown parameter: no rounding, no wind marks
+  static constexpr int T = 4;
+
+  Selection sel;
+  DataSet data;
+  ModelGrid grid;
+  MapState map;
+  ScaleTable table;
+  ColorScaleState colorState;
+  PainterState state;
+  ScriptedDialogs dialogs;
+  ColorScaleEngine engine{colorState, table, sel, state};
+  ForecastPainter painter{sel, data, grid, map, engine, state, dialogs};
+
+  void SetUp() override {
+    QImage picture(400, 400, QImage::Format_RGB32);
+    picture.fill(QColor(128, 128, 128));
+    map.map.SetPicture(picture);
+    map.map.SetScale(Left, Top, Right - Left, Bottom - Top);
+    map.ViewLeft = map.WindowLeftLon = map.ImageLeft = Left;
+    map.ViewRight = map.WindowRightLon = map.ImageRight = Right;
+    map.ViewTop = map.WindowTopLat = map.ImageTop = Top;
+    map.ViewBottom = map.WindowBottomLat = map.ImageBottom = Bottom;
+    map.CircleRadius = static_cast<float>(Radius);
+    map.DataFontsize = 7;
+
+    for (int p = 1; p <= 15; ++p) {
+      table(p, 4) = SchemeDefault;
+      table(p, 5) = "MinY", table(p, 6) = "Linear", table(p, 7) = "MiddleY";
+      table(p, 8) = "Linear", table(p, 9) = "MaxY";
+    }
+    data.Allocate(3, 3);
+    data.NCols = data.NRows = 3;
+    for (int p : {P, 6, 7, 2})
+      MarkStored(p);
+    PlacePoints(0.01, 0.01);
+    sel.CurrentParameter = P;
+    sel.CurTimeIndex = T;
+    sel.SeeParameter = QStringLiteral("B/S Ratio");
+    sel.CurrentMapName = QStringLiteral("Mifflin");
+  }
+
+  void MarkStored(int p) {
+    data.CellHeader(p, T, 0) = -1;
+    data.CellHeader(p, T, 8) = 12;
+    data.CellHeader(p, T, 12) = 10, data.CellHeader(p, T, 13) = 12;
+    data.CellHeader(p, T, 14) = 20, data.CellHeader(p, T, 15) = 22;
+  }
+
+  // Point (c, r) of the window at Left + c x 0.01, Bottom + r x 0.01, shifted as given.
+  void PlacePoints(double lonStep, double latStep) {
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) {
+        grid.GridPoints(9 + c, 19 + r, 1) = static_cast<float>(Bottom + r * latStep);
+        grid.GridPoints(9 + c, 19 + r, 2) = static_cast<float>(Left + c * lonStep);
+      }
+  }
+  void Place(int c, int r, double lon, double lat) {
+    grid.GridPoints(9 + c, 19 + r, 1) = static_cast<float>(lat);
+    grid.GridPoints(9 + c, 19 + r, 2) = static_cast<float>(lon);
+  }
+  void Fill(int p, int value) {
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c)
+        data.CellGrid(p, T, c, r) = static_cast<int16_t>(value);
+  }
+
+  QColor At(double lon, double lat) {
+    const QPointF px = map.map.ToPixel(lon, lat);
+    return map.map.Image().pixelColor(int(px.x()), int(px.y()));
+  }
+  // Topmost and bottommost pixel rows of dark (text or mark) pixels within `halfWidth` pixels of
+  // a point, or {-1, -1}.
+  std::pair<int, int> DarkRows(double lon, double lat, int halfWidth, int halfHeight) {
+    const QImage &img = map.map.Image();
+    const QPointF px = map.map.ToPixel(lon, lat);
+    int first = -1, last = -1;
+    for (int y = int(px.y()) - halfHeight; y <= int(px.y()) + halfHeight; ++y)
+      for (int x = int(px.x()) - halfWidth; x <= int(px.x()) + halfWidth; ++x)
+        if (qGray(img.pixel(x, y)) < 80) {
+          if (first < 0)
+            first = y;
+          last = y;
+        }
+    return {first, last};
+  }
+};
+
+const QColor Yellow(255, 255, 0);
+const QColor Grey(128, 128, 128);
+
+TEST_F(PainterTest, RedrawPaintsEveryPointAndWritesCaptionAndRange) {
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c)
+      data.CellGrid(P, T, c, r) = static_cast<int16_t>(10 * r + c);
+  painter.RedrawZizadez();
+
+  EXPECT_EQ(sel.Fcst, QStringLiteral("12hr"));
+  EXPECT_EQ(data.CellColOffset, 10);
+  EXPECT_EQ(state.IndexsValue2, 12);
+  EXPECT_EQ(data.CellRowOffset, 20);
+  EXPECT_EQ(state.IndexsValue4, 22);
+  EXPECT_EQ(state.MinValue, 11);
+  EXPECT_EQ(state.MaxValue, 33);
+  EXPECT_EQ(state.ValueRange, 22);
+  EXPECT_EQ(state.PreviousMapName, QStringLiteral("Mifflin"));
+  EXPECT_EQ(colorState.ColorScheme, SchemeDefault);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(At(Left + c * 0.01 + 0.7 * Radius, Bottom + r * 0.01), Yellow) << c << "," << r;
+  EXPECT_EQ(At(Left + 0.015, Bottom + 0.015), Grey) << "between circles the map shows";
+}
+
+TEST_F(PainterTest, ValueRangeCountsOnlyPointsInsideTheMainWindowMargins) {
+  // The main window covers the middle of the picture; one point at a time holds a low value.
+  const double wl = 0.01, wr = 0.03, wb = 0.71, wt = 0.73;
+  map.WindowLeftLon = wl, map.WindowRightLon = wr;
+  map.WindowBottomLat = wb, map.WindowTopLat = wt;
+  struct Case {
+    const char *what;
+    double lon, lat;
+    bool counted;
+  } cases[] = {
+      {"less than half a radius above the bottom", 0.02, wb + 0.4 * Radius, false},
+      {"more than half a radius above the bottom", 0.02, wb + 0.6 * Radius, true},
+      {"within a radius above the top", 0.02, wt + 0.9 * Radius, true},
+      {"beyond a radius above the top", 0.02, wt + 1.1 * Radius, false},
+      {"within a radius right of the window", wr + 0.9 * Radius, 0.7255, true},
+      {"beyond a radius right of the window", wr + 1.1 * Radius, 0.7255, false},
+      {"within a radius left of the window", wl - 0.9 * Radius, 0.7255, true},
+      {"beyond a radius left of the window", wl - 1.1 * Radius, 0.7255, false},
+  };
+  Fill(P, 50);
+  data.CellGrid(P, T, 1, 1) = 7;
+  for (const Case &c : cases) {
+    PlacePoints(0.01, 0.01);
+    Place(1, 1, c.lon, c.lat);
+    painter.RedrawZizadez();
+    EXPECT_EQ(state.MinValue, c.counted ? 7 : 50) << c.what;
+    EXPECT_EQ(At(c.lon + 0.7 * Radius, c.lat), Yellow) << c.what << ": painted all the same";
+  }
+}
+
+TEST_F(PainterTest, NoPointInTheWindowLeavesTheStartingRangeButStillPaints) {
+  map.WindowLeftLon = 1.0, map.WindowRightLon = 1.1;
+  Fill(P, 5);
+  painter.RedrawZizadez();
+  EXPECT_EQ(state.MinValue, 1000000);
+  EXPECT_EQ(state.MaxValue, -100000);
+  EXPECT_EQ(state.ValueRange, -1100000);
+  EXPECT_EQ(At(Left + 0.02 + 0.7 * Radius, Bottom + 0.02), Yellow);
+}
+
+TEST_F(PainterTest, NothingShownWritesAndDrawsNothing) {
+  sel.SeeParameter.clear();
+  sel.Fcst = QStringLiteral("9hr");
+  state.MinValue = 123;
+  map.ImageLeft = Left + 0.01; // a margin that would be blanked
+  int turnpoints = 0;
+  painter.SetHooks({[&] { ++turnpoints; }});
+  const QImage before = map.map.Image().copy();
+
+  painter.RedrawZizadez();
+  painter.DrawCircles();
+
+  EXPECT_EQ(sel.Fcst, QStringLiteral("9hr"));
+  EXPECT_EQ(state.MinValue, 123);
+  EXPECT_TRUE(colorState.ColorScheme.isEmpty());
+  EXPECT_EQ(turnpoints, 0);
+  EXPECT_EQ(map.map.Image(), before);
+}
+
+TEST_F(PainterTest, CellWithoutDataPaintsNoCircles) {
+  data.CellHeader(P, T, 0) = 0;
+  for (int item = 8; item <= 15; ++item)
+    data.CellHeader(P, T, item) = 0;
+  painter.RedrawZizadez();
+  EXPECT_EQ(sel.Fcst, QString());
+  EXPECT_EQ(state.MinValue, 1000000);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(At(Left + c * 0.01, Bottom + r * 0.01), Grey);
+}
+
+TEST_F(PainterTest, DataWindowReachingPastTheModelGridIsClipped) {
+  for (int p : {P})
+    data.CellHeader(p, T, 12) = GridCols - 1, data.CellHeader(p, T, 14) = GridRows;
+  Fill(P, 5);
+  painter.RedrawZizadez(); // columns 300, 301 and row 225 only; must not read past the grid
+  EXPECT_EQ(state.MaxValue == 5 || state.MinValue == 1000000, true);
+}
+
+TEST(RoundForParmTest, RoundsToTheParametersStepWithHalvesToEven) {
+  struct Case {
+    double value;
+    int parameter;
+    double expected;
+  } cases[] = {
+      {25, 1, 20},   {35, 1, 40},   {15, 7, 20},     {24, 7, 20},     {250, 2, 200},
+      {350, 2, 400}, {-150, 3, -200}, {1249, 13, 1200}, {1250, 11, 1200}, {123, 5, 123},
+      {123, 0, 123}, {-7, 15, -7},  {150, 4, 200},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(RoundForParm(c.value, c.parameter), c.expected)
+        << c.value << " for parameter " << c.parameter;
+}
+
+TEST_F(PainterTest, LabelsSitHigherWhenASecondLabelFollows) {
+  Fill(P, 5);
+  Fill(2, 300);
+  const double lon = Left + 0.02, lat = Bottom + 0.02;
+  struct Case {
+    const char *what;
+    int added;
+    bool addedHasData;
+    bool second;
+  } cases[] = {
+      {"no added parameter", 0, true, false},
+      {"added parameter is the shown one", P, true, false},
+      {"added parameter without data", 2, false, false},
+      {"added parameter with data", 2, true, true},
+  };
+  int centredTop = -1;
+  for (const Case &c : cases) {
+    SetUp();
+    Fill(P, 5);
+    Fill(2, 300);
+    if (!c.addedHasData)
+      data.CellHeader(2, T, 0) = 0;
+    map.AddedParameter = c.added;
+    painter.RedrawZizadez();
+    const auto [top, bottom] = DarkRows(lon, lat, 15, 19);
+    ASSERT_GE(top, 0) << c.what;
+    const int centre = int(map.map.ToPixel(lon, lat).y());
+    if (!c.second) {
+      // One label, centred on the point.
+      EXPECT_LT(top, centre) << c.what;
+      EXPECT_GT(bottom, centre) << c.what;
+      EXPECT_LE(std::abs((centre - top) - (bottom - centre)), 3) << c.what;
+      centredTop = top;
+    } else {
+      // The value label rises by 0.4 of its height and "300" follows below the point.
+      EXPECT_LT(top, centredTop - 2) << c.what;
+      EXPECT_GT(bottom, centre + 3) << c.what;
+    }
+  }
+}
+
+TEST_F(PainterTest, WindMarksStartWithTheFirstNonZeroDirection) {
+  sel.CurrentParameter = 6;
+  sel.SeeParameter = QStringLiteral("Wind Speed");
+  map.AddedParameter = 2; // wind speed never prints a second label
+  Fill(6, 10);
+  Fill(7, 0);
+  Fill(2, 300);
+  data.CellGrid(7, T, 3, 1) = 90; // the third point painted (row 1 is painted first)
+  painter.RedrawZizadez();
+
+  auto smallDotNorth = [&](int c, int r) {
+    return At(Left + c * 0.01, Bottom + r * 0.01 + 0.6 * Radius);
+  };
+  EXPECT_EQ(smallDotNorth(1, 1), Yellow) << "0 before any real direction: no mark";
+  EXPECT_EQ(smallDotNorth(2, 1), Yellow);
+  EXPECT_EQ(At(Left + 0.03 + 0.6 * Radius, Bottom + 0.01), QColor(Qt::black)) << "east wind";
+  EXPECT_EQ(At(Left + 0.03 - 0.6 * Radius + 0.1 * Radius, Bottom + 0.01), QColor(Qt::black))
+      << "the larger dot opposite";
+  EXPECT_EQ(smallDotNorth(1, 2), QColor(Qt::black)) << "0 after a real direction is north";
+  EXPECT_EQ(smallDotNorth(3, 3), QColor(Qt::black));
+  // No second label under the value: the label stays centred.
+  const int centre = int(map.map.ToPixel(Left + 0.01, Bottom + 0.01).y());
+  const auto [top, bottom] = DarkRows(Left + 0.01, Bottom + 0.01, 6, 8);
+  EXPECT_LE(std::abs((centre - top) - (bottom - centre)), 3);
+}
+
+TEST_F(PainterTest, WindWithoutDirectionsShowsNoMarks) {
+  sel.CurrentParameter = 6;
+  Fill(6, 10);
+  Fill(7, 0);
+  painter.RedrawZizadez();
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      EXPECT_EQ(At(Left + c * 0.01, Bottom + r * 0.01 + 0.6 * Radius), Yellow);
+      EXPECT_EQ(At(Left + c * 0.01, Bottom + r * 0.01 - 0.6 * Radius), Yellow);
+    }
+}
+
+TEST_F(PainterTest, MarginsCutCirclesButNotTheTurnpointsDrawnAfterThem) {
+  map.ImageLeft = Left + 0.01; // through the centre of the first column of circles
+  map.ImageTop = Top - 0.005;
+  const double lon = Left + 0.01, lat = Bottom + 0.01;
+  painter.SetHooks({[&] {
+    map.map.Box(lon - 0.8 * Radius, lat - 0.1 * Radius, lon - 0.6 * Radius, lat + 0.1 * Radius,
+                Qt::red, true);
+  }});
+  Fill(P, 5);
+  painter.RedrawZizadez();
+  EXPECT_EQ(At(lon - 0.4 * Radius, lat + 0.5 * Radius), QColor(Qt::white)) << "circle cut";
+  EXPECT_EQ(At(lon + 0.7 * Radius, lat), Yellow) << "circle inside the rectangle";
+  EXPECT_EQ(At(lon - 0.7 * Radius, lat), QColor(Qt::red)) << "turnpoint kept in the margin";
+  EXPECT_EQ(At(Left + 0.02, Top - 0.001), QColor(Qt::white)) << "top strip";
+  EXPECT_EQ(At(Left + 0.015, Top - 0.008), Grey);
+}
+
+TEST_F(PainterTest, ReferencePointsAtThePictureCornersLeaveThePictureAlone) {
+  painter.BlankMapMargins();
+  const QImage &img = map.map.Image();
+  for (int y = 0; y < img.height(); y += 3)
+    for (int x = 0; x < img.width(); x += 3)
+      ASSERT_EQ(img.pixelColor(x, y), Grey) << x << "," << y;
+}
+
+TEST_F(PainterTest, PictureThatCannotBeKeptIsReportedOnceAndDrawingGoesOn) {
+  map.map.SetPicture(QImage());
+  map.map.SetScale(Left, Top, Right - Left, Bottom - Top);
+  map.ImageLeft = Left + 0.01;
+  int turnpoints = 0;
+  painter.SetHooks({[&] { ++turnpoints; }});
+  Fill(P, 5);
+  painter.RedrawZizadez();
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_EQ(dialogs.Texts().front(),
+            QStringLiteral("This map is too large to create an autoredraw image and you will "
+                           "have to click on the map to refresh circles that disappear"));
+  EXPECT_FALSE(map.map.AutoRedraw());
+  EXPECT_EQ(turnpoints, 1);
+  painter.RedrawZizadez();
+  EXPECT_EQ(dialogs.Texts().size(), 1);
+}
+
+} // namespace
+} // namespace kelvara
