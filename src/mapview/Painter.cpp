@@ -160,9 +160,8 @@ void ForecastPainter::DrawCircles() {
         m.SetFillColor(k);
         m.Circle(lon, lat, radius, k);
 
-        m.SetFontBold(true);
-        const auto &label = boldLabels_.Get(static_cast<int>(RoundForParm(v, p)), m);
-        m.PrintStatic(lon - label.width / 2, lat + lift * label.height, label.laidOut);
+        const auto &label = boldLabels_.Get(static_cast<int>(RoundForParm(v, p)), m, true);
+        m.Stamp(lon - label.width / 2, lat + lift * label.height, label.stamp);
 
         if (windMarks) {
           const double a = data_.CellGrid(WindDirectionParameter, t, c, r) * Pi / 180;
@@ -178,13 +177,15 @@ void ForecastPainter::DrawCircles() {
         }
 
         if (secondLabel) {
-          m.SetFontBold(false);
           const int v2 = data_.CellGrid(added, t, c, r);
-          const auto &second = plainLabels_.Get(static_cast<int>(RoundForParm(v2, added)), m);
-          m.PrintStatic(lon - second.width / 2, lat + 0.1 * second.height, second.laidOut);
+          const auto &second =
+              plainLabels_.Get(static_cast<int>(RoundForParm(v2, added)), m, false);
+          m.Stamp(lon - second.width / 2, lat + 0.1 * second.height, second.stamp);
         }
       }
     }
+    // The font as the last label left it (labels switch it only when measuring).
+    m.SetFontBold(!secondLabel);
   }
 
   BlankMapMargins();

@@ -1,30 +1,35 @@
 #pragma once
 
-#include <QStaticText>
+#include "platform/Canvas.h"
+
 #include <QString>
 #include <unordered_map>
 
 namespace kelvara {
 
-class Canvas;
-
-// Label texts of whole-numbered values with their measured size. The texts stay for the run;
-// sizes are measured once per redraw (NewRedraw), in the canvas font current at that moment, so
-// one cache serves one font style.
+// Label texts of whole-numbered values with their measured size and their stamp. Sizes are
+// measured once per redraw (NewRedraw) in the canvas font current at that moment; a stamp is
+// printed again only when the font or text colour changed. One cache serves one font style.
 class PainterLabels {
 public:
   struct Label {
     QString text;
-    QStaticText laidOut; // the text laid out once, for drawing it many times
     double width = 0;  // user units
     double height = 0; // user units
+    Canvas::TextStamp stamp;
     unsigned measuredIn = 0;
   };
 
   void NewRedraw() { ++redraw_; }
-  const Label &Get(int value, const Canvas &canvas);
+  // The label of a value in the canvas font with the given boldness; the canvas font is switched
+  // only when the label has to be measured.
+  const Label &Get(int value, Canvas &canvas, bool bold);
 
 private:
+  // Values of a 16-bit grid could make tens of thousands of distinct labels; past this many the
+  // cache starts afresh rather than keep them all.
+  static constexpr std::size_t MaxLabels = 4096;
+
   std::unordered_map<int, Label> labels_;
   unsigned redraw_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvara {
@@ -103,15 +104,47 @@ void Canvas::Circle(double x, double y, double radius, QColor outline) {
   QPainter &p = Painter();
   const QPointF c = ToPixel(x, y);
   const double r = std::abs(radius * image_.width() / scaleWidth_);
+  if (filled_ && drawWidth_ <= 1 && fillColor_ == outline && outline.alpha() == 255) {
+    FillDisc(c, r, outline.rgb());
+    return;
+  }
   p.setPen(QPen(outline, drawWidth_));
   if (filled_)
     p.setBrush(fillColor_);
   else
     p.setBrush(Qt::NoBrush);
-  // On whole pixels (as a picture box draws) the raster engine fills the circle directly
-  // instead of going through a curve outline, several times faster for a grid of circles.
-  const double cx = std::round(c.x()), cy = std::round(c.y()), rr = std::round(r);
-  p.drawEllipse(QRectF(cx - rr, cy - rr, 2 * rr, 2 * rr));
+  p.drawEllipse(c, r, r);
+}
+
+// A solid disc in one colour, written straight into the picture on whole pixels: QPainter
+// spends several microseconds on each small ellipse, which dominates a redraw of thousands of
+// circles. The open painter draws into the same memory (Painter() has already made the picture
+// unshared), so both kinds of drawing mix in order.
+void Canvas::FillDisc(QPointF centre, double radiusPixels, QRgb color) {
+  if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()) || !std::isfinite(radiusPixels))
+    return;
+  const double w = image_.width(), h = image_.height();
+  const double cxd = std::round(centre.x()), cyd = std::round(centre.y());
+  const double rd = std::round(radiusPixels);
+  if (cxd + rd < 0 || cxd - rd >= w || cyd + rd < 0 || cyd - rd >= h)
+    return;
+  const long long cx = static_cast<long long>(cxd), cy = static_cast<long long>(cyd);
+  const long long r = static_cast<long long>(rd);
+  // Pixels within r + 1/2 of the centre, as a midpoint circle of radius r outlines them.
+  const long long limit = r * r + r;
+  const long long firstRow = std::max(-r, -cy), lastRow = std::min(r, static_cast<long long>(h) - 1 - cy);
+  const QRgb opaque = color | 0xFF000000u;
+  uchar *bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (long long dy = firstRow; dy <= lastRow; ++dy) {
+    const long long halfWidth = static_cast<long long>(std::sqrt(double(limit - dy * dy)));
+    const long long x1 = std::max(cx - halfWidth, 0LL);
+    const long long x2 = std::min(cx + halfWidth, static_cast<long long>(w) - 1);
+    if (x1 > x2)
+      continue;
+    auto *line = reinterpret_cast<QRgb *>(bits + (cy + dy) * stride);
+    std::fill(line + x1, line + x2 + 1, opaque);
+  }
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, QColor color) {
@@ -146,12 +179,76 @@ void Canvas::Print(double x, double y, const QString &text) {
   p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics_->ascent()), text);
 }
 
-void Canvas::PrintStatic(double x, double y, const QStaticText &text) {
-  if (image_.isNull())
+Canvas::TextStamp Canvas::MakeTextStamp(const QString &text) const {
+  TextStamp stamp;
+  stamp.font = font_;
+  stamp.color = foreColor_;
+  // A pixel of room each side for glyphs that overhang their advance.
+  const int width = static_cast<int>(std::ceil(metrics_->horizontalAdvance(text))) + 2;
+  const int height = static_cast<int>(std::ceil(metrics_->height()));
+  QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+  picture.setDotsPerMeterX(image_.isNull() ? 3780 : image_.dotsPerMeterX());
+  picture.setDotsPerMeterY(image_.isNull() ? 3780 : image_.dotsPerMeterY());
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.setFont(font_);
+    p.setPen(foreColor_);
+    p.drawText(QPointF(1, metrics_->ascent()), text);
+  }
+  // Only the rows and columns with ink are kept; the offset says where they start.
+  int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if (qAlpha(row[x]) != 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  if (right < 0) { // nothing visible (a blank text)
+    stamp.picture = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    stamp.picture.fill(Qt::transparent);
+    return stamp;
+  }
+  stamp.picture = picture.copy(left, top, right - left + 1, bottom - top + 1);
+  stamp.offsetX = left - 1;
+  stamp.offsetY = top;
+  return stamp;
+}
+
+void Canvas::Stamp(double x, double y, const TextStamp &stamp) {
+  if (image_.isNull() || stamp.picture.isNull())
     return;
-  QPainter &p = Painter();
-  p.setPen(foreColor_);
-  p.drawStaticText(ToPixel(x, y), text);
+  Painter(); // the picture is unshared while a painter is open; see FillDisc
+  const QPointF topLeft = ToPixel(x, y);
+  if (!std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y()))
+    return;
+  const double left = std::round(topLeft.x()) + stamp.offsetX;
+  const double top = std::round(topLeft.y()) + stamp.offsetY;
+  const int sw = stamp.picture.width(), sh = stamp.picture.height();
+  if (left >= image_.width() || top >= image_.height() || left + sw <= 0 || top + sh <= 0)
+    return;
+  const int ox = static_cast<int>(left), oy = static_cast<int>(top);
+  const int firstCol = std::max(0, -ox), lastCol = std::min(sw, image_.width() - ox);
+  const int firstRow = std::max(0, -oy), lastRow = std::min(sh, image_.height() - oy);
+  uchar *bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int sy = firstRow; sy < lastRow; ++sy) {
+    const auto *src = reinterpret_cast<const QRgb *>(stamp.picture.constScanLine(sy));
+    auto *dst = reinterpret_cast<QRgb *>(bits + (oy + sy) * stride) + ox;
+    for (int sx = firstCol; sx < lastCol; ++sx) {
+      const QRgb s = src[sx];
+      const unsigned a = qAlpha(s);
+      if (a == 0)
+        continue;
+      const QRgb d = dst[sx];
+      const unsigned keep = 255 - a;
+      auto mix = [keep](unsigned sc, unsigned dc) { return sc + (dc * keep + 127) / 255; };
+      dst[sx] = qRgba(static_cast<int>(mix(qRed(s), qRed(d))), static_cast<int>(mix(qGreen(s), qGreen(d))),
+                      static_cast<int>(mix(qBlue(s), qBlue(d))), 255);
+    }
+  }
 }
 
 double Canvas::TextWidth(const QString &text) const {

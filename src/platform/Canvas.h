@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QStaticText>
 #include <QString>
 #include <memory>
 
@@ -67,8 +66,22 @@ public:
   bool Box(double x1, double y1, double x2, double y2, QColor color, bool filled);
   // Text with its top-left corner at (x, y), transparent background, in the fore colour.
   void Print(double x, double y, const QString &text);
-  // The same for a text laid out once and drawn many times (labels repeated over a grid).
-  void PrintStatic(double x, double y, const QStaticText &text);
+  // A text printed once into a small transparent picture of its own and then stamped wherever
+  // it is needed, so that a label repeated over a grid is laid out and rasterised only once.
+  struct TextStamp {
+    QImage picture;  // premultiplied ARGB, cropped to the ink
+    int offsetX = 0; // where the picture starts relative to the text's top-left, pixels
+    int offsetY = 0;
+    QFont font;      // the font and colour it was printed in
+    QColor color;
+  };
+  // In the current font and fore colour.
+  TextStamp MakeTextStamp(const QString &text) const;
+  bool StampIsCurrent(const TextStamp &stamp) const {
+    return !stamp.picture.isNull() && stamp.color == foreColor_ && stamp.font == font_;
+  }
+  // The stamp with its top-left corner at (x, y), blended over the picture.
+  void Stamp(double x, double y, const TextStamp &stamp);
   double TextWidth(const QString &text) const;  // user units, positive
   double TextHeight(const QString &text) const; // user units, positive
   void Clear(QColor color = Qt::white);
@@ -81,6 +94,7 @@ public:
 private:
   QPainter &Painter();
   void EndPainting();
+  void FillDisc(QPointF centre, double radiusPixels, QRgb color);
 
   QImage image_;
   std::unique_ptr<QPainter> painter_;

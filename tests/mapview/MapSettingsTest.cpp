@@ -64,7 +64,15 @@ TEST_F(MapSettingsTest, ReadsEveryKeyAndLeavesACompleteFileAlone) {
   ini.prepend(QStringLiteral("some other key = 3"));
   ini.insert(5, QString());
   ini << QStringLiteral("CircleRad = 9"); // the last of repeated keys counts
+  ctx.hooks.SetTimeRows = [this](int first, int last) {
+    calls << QStringLiteral("SetTimeRows %1-%2").arg(first).arg(last);
+  };
+  ctx.hooks.HideShowButtons = [this](bool) { calls << QStringLiteral("HideShowButtons"); };
+  ctx.hooks.ApplyShowing = [this](int look) { calls << QStringLiteral("ApplyShowing %1").arg(look); };
+  ctx.hooks.ReadTurnpoints = [this] { calls << QStringLiteral("ReadTurnpoints"); };
   ReadMap(QStringLiteral("Example"), ini);
+  EXPECT_EQ(calls, (QStringList{"SetTimeRows 1-16", "HideShowButtons", "ApplyShowing 0",
+                                "ReadTurnpoints"}));
   const QByteArray before = dir.Read(QStringLiteral("Example.ini"));
 
   EXPECT_EQ(state.mapTLlat, QStringLiteral("45.5"));

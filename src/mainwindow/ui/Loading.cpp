@@ -3,6 +3,7 @@
 #include "mainwindow/ui/Filesform.h"
 
 #include <QLabel>
+#include <QScreen>
 
 namespace kelvara {
 
@@ -21,6 +22,8 @@ Loading::Loading(const QPixmap &picture, Filesform &main, QWidget *parent)
   }
   picture_->move(0, 0);
   setFixedSize(picture_->size());
+  if (const QScreen *s = screen())
+    move(s->geometry().center() - rect().center());
 
   timer_.setInterval(100);
   connect(&timer_, &QTimer::timeout, this, &Loading::Tick);

@@ -41,10 +41,13 @@ QFont ListFont() {
   return f;
 }
 
+// The bar stands over the map picture, which shares the client area with it.
 void Place(QWidget &w, const BarControl &c) {
   w.setGeometry(static_cast<int>(std::lround(c.Left)), static_cast<int>(std::lround(c.Top)),
                 static_cast<int>(std::lround(c.Width)), static_cast<int>(std::lround(c.Height)));
   w.setVisible(c.Visible);
+  if (c.Visible)
+    w.raise();
 }
 
 QString &SelectorText(Selection &sel, BarSelector s) {
@@ -154,8 +157,6 @@ void SelectorBarView::Render() {
       list.setCurrentRow(model.ListIndex);
     }
     Place(list, model);
-    if (model.Visible)
-      list.raise();
   }
   fcst_->setText(ctx_.sel.Fcst);
   Place(*fcst_, bar.Fcst);
@@ -165,8 +166,10 @@ void SelectorBarView::Render() {
   Place(*optionson_, bar.optionson);
   pwait_->setText(bar.PwaitText);
   Place(*pwait_, bar.Pwait);
-  if (bar.Pwait.Visible)
-    pwait_->raise();
+  // An open list lies over the boxes of the selectors to its right.
+  for (BarSelector s : Selectors)
+    if (bar.List(s).Visible)
+      lists_[Index(s)]->raise();
 }
 
 void SelectorBarView::RepaintBusyLine() {
