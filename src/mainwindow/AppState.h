@@ -1,7 +1,16 @@
 #pragma once
 
+#include "datastore/DataSet.h"
+#include "datastore/ModelGrid.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
+#include "datastore/Tables.h"
+#include "mainwindow/SelectorBarModel.h"
+#include "mainwindow/SelectorContext.h"
+#include "mapview/ColorScaleState.h"
+#include "mapview/MapState.h"
+#include "mapview/PainterState.h"
+#include "mapview/ScaleTable.h"
 #include "platform/SecretBox.h"
 
 #include <QString>
@@ -10,11 +19,20 @@ namespace kelvara {
 
 // Everything the program shares for the whole run. The main window owns the one instance and
 // hands references to the code that needs them; tests build their own.
-// Later subsystems add their state structs here (data set, model grid, map, colour scales,
-// availability and download).
+// The availability grid and the download run add their state structs here when they are built.
 struct AppState {
   ProgramSettings settings;
   Selection selection;
+  Tables tables;
+  DataSet dataSet;
+  ModelGrid modelGrid;
+  MapState map;
+  ScaleTable scales;
+  ColorScaleState colors;
+  PainterState painter;
+  SelectorBarModel bar;
+  GridTimeRows timeRows;
+  DateListState dates;
   // Seals the provider password in program.ini; tests point it at their own key folder.
   SecretBox secrets;
 

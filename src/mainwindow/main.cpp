@@ -1,6 +1,8 @@
 #include "mainwindow/AppState.h"
+#include "mainwindow/ForecastViewer.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/ForecastViews.h"
 #include "mainwindow/ui/Loading.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtDialogs.h"
@@ -19,7 +21,9 @@ int main(int argc, char **argv) {
   kelvara::QtDialogs dialogs;
   const QString programFolder = kelvara::NormaliseAppDir(QCoreApplication::applicationDirPath());
 
+  kelvara::ForecastViewer viewer(state, dialogs, clock);
   kelvara::Filesform main(state, dialogs, clock, programFolder);
+  kelvara::ForecastViews views(main, state, viewer);
   kelvara::Loading splash(QPixmap(programFolder + kelvara::SplashFileName), main);
   splash.show();
   return app.exec();

@@ -155,8 +155,9 @@ void ColorScaleEngine::SetRevertButtons() {
   const bool followsData = s.MinSpec.startsWith(QLatin1String("Min")) ||
                            s.MidSpec.startsWith(QLatin1String("Middle")) ||
                            s.MaxSpec.startsWith(QLatin1String("Max"));
-  if (s.PointerValuesLoaded && s.LoValue == 0 && s.MidValue == 0 && s.HiValue == 0 &&
-      !followsData) {
+  const bool parameterShown = Parameter() >= 1 && Parameter() <= ParmCount;
+  if (parameterShown && s.PointerValuesLoaded && s.LoValue == 0 && s.MidValue == 0 &&
+      s.HiValue == 0 && !followsData) {
     if (hooks_.ReadDefaultScale)
       hooks_.ReadDefaultScale();
     if (hooks_.WriteMapScales)

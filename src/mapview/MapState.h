@@ -18,6 +18,7 @@ struct MapOptionsModel {
   int AddData = 0;    // selected option button AddData(0..15)
   QString Res;        // resolution label: feet per pixel, a blank, degrees of latitude per pixel
   QString mzoff;      // the map's time offset box
+  QString Caption;    // the frame's caption: the data set's status, or a date not yet fetched
 };
 
 // Ticks of the availability grid kept per map in its .bin file: entry (p, t) for parameter p 0..15

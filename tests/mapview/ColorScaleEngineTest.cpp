@@ -3,7 +3,9 @@
 #include "mapview/ColorScaleEngine.h"
 #include "mapview/ColorScaleLetters.h"
 #include "mapview/PainterState.h"
+#include "mapview/ScaleFiles.h"
 #include "mapview/ScaleTable.h"
+#include "support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +411,35 @@ TEST_F(ColorScaleEngineTest, BarStaysBoundedWhenNoPointLiesInTheWindow) {
   engine.SetColorScheme();
   engine.LayoutColorScale(); // must neither hang nor crash on the reversed range
   EXPECT_TRUE(std::isfinite(state.PointerX[0]));
+}
+
+// The set-up wired to the real colour-scale files: the shipped template fills the row and the
+// map's file is written with it.
+TEST(ColorScaleTemplateTest, EmptyRowIsFilledFromTheShippedTemplateAndWritten) {
+  test::TempProgramDir dir;
+  dir.CopyShipped(QStringLiteral("Default scales.sca"));
+  ColorScaleState state;
+  ScaleTable table;
+  Selection sel;
+  PainterState painter;
+  sel.CurrentMapName = QStringLiteral("Ridge");
+  sel.CurrentParameter = 2;
+  painter.MinValue = 0;
+  painter.MaxValue = 20000;
+  ColorScaleEngine engine(
+      state, table, sel, painter,
+      {[&] { ReadDefaultScale(dir.Path(), sel.CurrentParameter, table); },
+       [&] { WriteMapScales(dir.Path(), sel.CurrentMapName, sel.CurrentParameter, table, state); }});
+  engine.SetColorScheme();
+
+  EXPECT_FALSE(table(2, 5).isEmpty());
+  EXPECT_NE(state.HiValue, 0);
+  ASSERT_TRUE(dir.Exists(QStringLiteral("Ridge.sca")));
+  const QList<QByteArray> lines = dir.Read(QStringLiteral("Ridge.sca")).split('\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[1].contains(table(2, 5).toUtf8())) << lines[1].toStdString();
+  EXPECT_TRUE(state.ScalesSaved);
+  EXPECT_FALSE(state.ScalesEdited);
 }
 
 TEST(ColorLetterTest, NamesOnlyThePureColours) {

@@ -206,11 +206,18 @@ TEST_F(PainterTest, CellWithoutDataPaintsNoCircles) {
 }
 
 TEST_F(PainterTest, DataWindowReachingPastTheModelGridIsClipped) {
-  for (int p : {P})
-    data.CellHeader(p, T, 12) = GridCols - 1, data.CellHeader(p, T, 14) = GridRows;
-  Fill(P, 5);
-  painter.RedrawZizadez(); // columns 300, 301 and row 225 only; must not read past the grid
-  EXPECT_EQ(state.MaxValue == 5 || state.MinValue == 1000000, true);
+  // Columns 300..302 and rows 225..227 of the model grid: only (300, 225) and (301, 225) exist.
+  data.CellHeader(P, T, 12) = GridCols - 1;
+  data.CellHeader(P, T, 14) = GridRows;
+  grid.GridPoints(GridCols - 1, GridRows, 1) = 0.72f, grid.GridPoints(GridCols - 1, GridRows, 2) = 0.01f;
+  grid.GridPoints(GridCols, GridRows, 1) = 0.72f, grid.GridPoints(GridCols, GridRows, 2) = 0.02f;
+  Fill(P, 1);
+  data.CellGrid(P, T, 1, 1) = 7;
+  data.CellGrid(P, T, 2, 1) = 9;
+  painter.RedrawZizadez();
+  EXPECT_EQ(state.MinValue, 7);
+  EXPECT_EQ(state.MaxValue, 9);
+  EXPECT_EQ(At(0.01 + 0.7 * Radius, 0.72), Yellow);
 }
 
 TEST(RoundForParmTest, RoundsToTheParametersStepWithHalvesToEven) {

@@ -180,6 +180,8 @@ void SelectorBarView::RepaintBusyLine() {
 template <typename F> void SelectorBarView::Run(F &&handler) {
   handler();
   Render();
+  if (AfterHandler)
+    AfterHandler();
 }
 
 void SelectorBarView::Picked(BarSelector s, int row) {
@@ -205,17 +207,21 @@ bool SelectorBarView::eventFilter(QObject *watched, QEvent *event) {
       type != QEvent::MouseButtonDblClick)
     return QObject::eventFilter(watched, event);
 
+  // Mouse moves only open or close lists: the bar alone is rendered again.
   if (watched == &client_) {
-    if (type == QEvent::MouseMove)
-      Run([&] { CombosOff(ctx_.bar); });
+    if (type == QEvent::MouseMove) {
+      CombosOff(ctx_.bar);
+      Render();
+    }
     return false;
   }
   for (BarSelector s : Selectors) {
     if (watched != boxes_[Index(s)])
       continue;
-    if (type == QEvent::MouseMove)
-      Run([&] { SelectorMouseMove(ctx_.bar, s); });
-    else
+    if (type == QEvent::MouseMove) {
+      SelectorMouseMove(ctx_.bar, s);
+      Render();
+    } else
       Run([&] { ToggleList(ctx_.bar, s); });
     return true; // the box is read-only: no text cursor, no selection
   }

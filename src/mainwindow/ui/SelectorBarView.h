@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,9 @@ public:
   QPushButton &SliderOnButton() { return *slideron_; }
   QPushButton &OptionsOnButton() { return *optionson_; }
   QLabel &BusyLine() { return *pwait_; }
+
+  // Run after each of the bar's handlers, so that the other views show what it changed.
+  std::function<void()> AfterHandler;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,115 @@
+#include "mainwindow/ForecastViewer.h"
+
+#include "datastore/DataSetFile.h"
+#include "datastore/ModelGridFile.h"
+#include "datastore/ProgramIni.h"
+#include "datastore/Tables.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/MapChoice.h"
+#include "mainwindow/SelectorLists.h"
+#include "mainwindow/TimeLists.h"
+#include "mapview/GeoReference.h"
+#include "mapview/MapList.h"
+#include "mapview/MapSettings.h"
+#include "mapview/ScaleFiles.h"
+
+namespace kelvara {
+
+ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &clock)
+    : state_(state), dialogs_(dialogs),
+      colors_(state.colors, state.scales, state.selection, state.painter, ScaleFileCalls()),
+      painter_(state.selection, state.dataSet, state.modelGrid, state.map, colors_, state.painter,
+               dialogs),
+      map_{state.AppDir, state.selection, state.map, state.scales, dialogs, {}, {}},
+      selectors_{state.AppDir,   state.selection, state.bar,      state.dataSet,
+                 state.tables,   state.timeRows,  state.dates,    state.map,
+                 state.colors,   state.painter.PreviousMapName, state.settings,
+                 dialogs,        clock,           {}} {
+  MapHooks &m = map_.hooks;
+  m.putprogramini = [this] {
+    putprogramini(state_.AppDir, state_.settings, state_.selection, state_.secrets);
+  };
+  m.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  m.setcellcolorlabels = [this] { setcellcolorlabels(selectors_); };
+  m.SeeMapChange = [this] { SeeMapChange(selectors_); };
+  m.SetTimeRows = [this](int first, int last) {
+    state_.timeRows.FirstTimeRow = first;
+    state_.timeRows.LastTimeRow = last;
+  };
+  m.TimeRows = [this] {
+    return std::pair<int, int>(state_.timeRows.FirstTimeRow, state_.timeRows.LastTimeRow);
+  };
+  m.PlaceSlider = [this](double left, double top) {
+    state_.colors.Window.Left = left;
+    state_.colors.Window.Top = top;
+  };
+  m.SetColorScheme = [this] { colors_.SetColorScheme(); };
+  m.LayoutColorScale = [this] { colors_.LayoutColorScale(); };
+  m.SetRevertButtons = [this] { colors_.SetRevertButtons(); };
+
+  SelectorHooks &s = selectors_.hooks;
+  s.slideronClick = [this] { state_.colors.Window.Visible = true; };
+  s.readmapini = [this] { readmapini(map_); };
+  s.loadmap = [this](bool forceSize) { loadmap(map_, forceSize); };
+  s.setcoords = [this] { setcoords(map_); };
+  s.BlankMapMargins = [this] { painter_.BlankMapMargins(); };
+  s.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  s.RestorePersistentImage = [this] { state_.map.map.SetAutoRedraw(true); };
+  s.ReadBinData = [this] { return ReadBinData(); };
+  // Until the availability grid is built, its frame is only opened and closed.
+  s.optionsonClick = [this] { state_.map.MapOptions.Visible = !state_.map.MapOptions.Visible; };
+  s.SetMapOptionsCaption = [this](const QString &caption) {
+    state_.map.MapOptions.Caption = caption;
+  };
+
+  DataSetHooks &d = dataSetHooks_;
+  d.PwaitON = [this] { PwaitON(state_.bar, selectors_.hooks.RepaintNow); };
+  d.PwaitOFF = [this] { PwaitOFF(state_.bar); };
+  d.SetParmTimeCombos = [this](const QString &parameter, const QString &time) {
+    SetParmTimeCombos(selectors_, parameter, time);
+  };
+  d.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  d.putmapini = [this] { putmapini(map_); };
+  d.ShowUtcOffset = [this](double hours) {
+    state_.map.MapOptions.mzoff = QString::number(hours);
+  };
+}
+
+ColorScaleFileHooks ForecastViewer::ScaleFileCalls() {
+  return {[this] {
+            ReadDefaultScale(state_.AppDir, state_.selection.CurrentParameter, state_.scales);
+          },
+          [this] {
+            WriteMapScales(state_.AppDir, state_.selection.CurrentMapName,
+                           state_.selection.CurrentParameter, state_.scales, state_.colors);
+          }};
+}
+
+void ForecastViewer::AdoptAppDir() {
+  map_.AppDir = state_.AppDir;
+  selectors_.AppDir = state_.AppDir;
+}
+
+void ForecastViewer::BuildTables() {
+  AdoptAppDir();
+  setregiondata(state_.tables);
+  setparmdata(state_.tables);
+}
+
+void ForecastViewer::BuildMapList() {
+  AdoptAppDir();
+  SetMapCombo(map_);
+  state_.bar.MapCombo.Items = state_.map.MapCombo;
+}
+
+void ForecastViewer::LoadModelGrid() {
+  AdoptAppDir();
+  kelvara::LoadModelGrid(state_.modelGrid, state_.AppDir, dialogs_);
+}
+
+bool ForecastViewer::ReadBinData() {
+  return kelvara::ReadBinData(state_.dataSet, state_.selection, state_.tables, state_.AppDir,
+                              dialogs_, dataSetHooks_);
+}
+
+} // namespace kelvara

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "datastore/DataSetHooks.h"
+#include "mainwindow/SelectorContext.h"
+#include "mapview/ColorScaleEngine.h"
+#include "mapview/MapContext.h"
+#include "mapview/Painter.h"
+
+namespace kelvara {
+
+class Clock;
+class Dialogs;
+struct AppState;
+
+// The run's subsystems joined together: the map settings, the colour-scale engine, the painter,
+// the data-set loader and the selector bar, each given the calls it makes into the others. It
+// holds no state of its own beyond those joints; everything lives in AppState.
+//
+// Calls into features not built yet (the availability grid, the download run, turnpoints, the
+// colour-scale window's commands) stay empty and are skipped.
+class ForecastViewer {
+public:
+  ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &clock);
+  ForecastViewer(const ForecastViewer &) = delete;
+  ForecastViewer &operator=(const ForecastViewer &) = delete;
+
+  MapContext &Map() { return map_; }
+  SelectorContext &Selectors() { return selectors_; }
+  ForecastPainter &Painter() { return painter_; }
+  ColorScaleEngine &Colors() { return colors_; }
+  DataSetHooks &DataSetCalls() { return dataSetHooks_; }
+
+  // Start-up steps, run once AppDir is known.
+  void BuildTables();   // region and parameter tables
+  void BuildMapList();  // the map list, importing maps that wait beside a description
+  void LoadModelGrid(); // RUC20.bin; ends the program when it is missing or damaged
+
+  // Loads the stored data set of the current region and selected date and draws it.
+  bool ReadBinData();
+
+private:
+  // The contexts keep their own copy of the program folder, which start-up settles.
+  void AdoptAppDir();
+  ColorScaleFileHooks ScaleFileCalls();
+
+  AppState &state_;
+  Dialogs &dialogs_;
+  ColorScaleEngine colors_;
+  ForecastPainter painter_;
+  MapContext map_;
+  SelectorContext selectors_;
+  DataSetHooks dataSetHooks_;
+};
+
+} // namespace kelvara

@@ -1,0 +1,126 @@
+#include "mainwindow/ui/ForecastViews.h"
+
+#include "mainwindow/AppState.h"
+#include "mainwindow/ForecastViewer.h"
+#include "mainwindow/MapChoice.h"
+#include "mainwindow/SelectorLayout.h"
+#include "mainwindow/SelectorLists.h"
+#include "mainwindow/TimeStep.h"
+#include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/SelectorBarView.h"
+#include "mapview/MapOptionsCommands.h"
+#include "mapview/ui/ColorScaleWidget.h"
+#include "mapview/ui/MapOptionsFrame.h"
+#include "mapview/ui/MapPictureWidget.h"
+
+#include <QEvent>
+
+namespace kelvara {
+
+ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer &viewer)
+    : QObject(&window), state_(state), viewer_(viewer), client_(*window.centralWidget()) {
+  // Bottom to top: the map, the frame, the colour window, the bar.
+  map_ = new MapPictureWidget(state.map, &client_);
+  map_->setMouseTracking(true);
+  options_ = new MapOptionsFrame(state.map.MapOptions, &client_);
+  colors_ = new ColorScaleWidget(state.colors.Window, &client_);
+  bar_ = new SelectorBarView(viewer.Selectors(), client_);
+  bar_->AfterHandler = [this] { Refresh(); };
+
+  SelectorHooks &s = viewer.Selectors().hooks;
+  s.RepaintNow = [this] { bar_->RepaintBusyLine(); };
+
+  connect(map_, &MapPictureWidget::Moved, this, [this](Qt::MouseButtons, QPoint) {
+    CombosOff(state_.bar);
+    bar_->Render();
+  });
+  connect(options_, &MapOptionsFrame::CircleDiaClicked, this, [this] {
+    CircleDia_Click(viewer_.Map());
+    Refresh();
+  });
+  connect(options_, &MapOptionsFrame::DFontsizeClicked, this, [this] {
+    DFontsize_Click(viewer_.Map());
+    Refresh();
+  });
+  connect(colors_, &ColorScaleWidget::HideClicked, this, [this] {
+    state_.colors.Window.Visible = false;
+    Refresh();
+  });
+
+  client_.installEventFilter(this);
+  WireLifeCycle(window);
+  UpdateMetrics();
+  Refresh();
+}
+
+void ForecastViews::WireLifeCycle(Filesform &window) {
+  StartupHooks &start = window.startupHooks;
+  start.BuildTables = [this] { viewer_.BuildTables(); };
+  start.BuildMapList = [this] { viewer_.BuildMapList(); };
+  start.LoadModelGrid = [this] { viewer_.LoadModelGrid(); };
+  start.FirstPointerHalfWidth = [this] { return state_.colors.PointerOffset; };
+
+  ActivationHooks &act = window.activationHooks;
+  act.ReallocateDataSetFiles = [this] { state_.dates.DataSetFiles.clear(); };
+  act.LayoutSelectorBar = [this] {
+    UpdateMetrics();
+    setButtonlefts(state_.bar, client_.width());
+    bar_->Render();
+  };
+  act.PlaceBusyLineAndOptions = [this] { PlaceOptionsAndBusyLine(); };
+  act.MapSelectorChanged = [this] {
+    SeeMapChange(viewer_.Selectors());
+    Refresh();
+  };
+
+  window.PrevTime = [this] {
+    PrevTimeClick(viewer_.Selectors());
+    Refresh();
+  };
+  window.NextTime = [this] {
+    NextTimeClick(viewer_.Selectors());
+    Refresh();
+  };
+  window.shutdownHooks.MapOptionsVisible = [this] { return state_.map.MapOptions.Visible; };
+}
+
+void ForecastViews::UpdateMetrics() {
+  WindowMetrics &w = viewer_.Map().window;
+  w.ScaleLeft = 0;
+  w.ScaleTop = 0;
+  w.ScaleWidth = client_.width();
+  w.ScaleHeight = client_.height();
+  const QWidget &top = *client_.window();
+  w.OuterWidth = top.frameGeometry().width();
+  w.OuterHeight = top.frameGeometry().height();
+  w.SliderWidth = ColorScaleWidget::ToPixels(state_.colors.Window.Width);
+  w.SliderHeight = ColorScaleWidget::ToPixels(state_.colors.Window.Height);
+}
+
+void ForecastViews::PlaceOptionsAndBusyLine() {
+  options_->adjustSize();
+  const QSize size = options_->size();
+  options_->move((client_.width() - size.width()) / 2, (client_.height() - size.height()) / 2);
+  BarControl &pwait = state_.bar.Pwait;
+  pwait.Left = options_->x();
+  pwait.Top = options_->y() + size.height() - pwait.Height;
+  bar_->Render();
+}
+
+void ForecastViews::Refresh() {
+  map_->Refresh();
+  options_->Refresh();
+  colors_->Refresh();
+  bar_->Render();
+}
+
+bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == &client_ && event->type() == QEvent::Resize) {
+    UpdateMetrics();
+    setButtonlefts(state_.bar, client_.width());
+    PlaceOptionsAndBusyLine();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+} // namespace kelvara

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace kelvara {
+
+class ColorScaleWidget;
+class Filesform;
+class ForecastViewer;
+class MapOptionsFrame;
+class MapPictureWidget;
+class SelectorBarView;
+struct AppState;
+
+// The main window's client area: the map picture, the frame "Map Options", the colour-scale
+// window and the selector bar over them, rendered from the run's state. It also gives the main
+// window's life cycle (start-up steps, activation, keys) the forecast viewer's calls.
+class ForecastViews : public QObject {
+  Q_OBJECT
+public:
+  ForecastViews(Filesform &window, AppState &state, ForecastViewer &viewer);
+
+  // Shows the state in every view; run after each handler.
+  void Refresh();
+
+  SelectorBarView &Bar() { return *bar_; }
+  MapPictureWidget &MapPicture() { return *map_; }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void WireLifeCycle(Filesform &window);
+  // The window's size as the map code sees it.
+  void UpdateMetrics();
+  // "Map Options" in the middle of the window, the busy line at its bottom-left corner.
+  void PlaceOptionsAndBusyLine();
+
+  AppState &state_;
+  ForecastViewer &viewer_;
+  QWidget &client_;
+  MapPictureWidget *map_ = nullptr;
+  MapOptionsFrame *options_ = nullptr;
+  ColorScaleWidget *colors_ = nullptr;
+  SelectorBarView *bar_ = nullptr;
+};
+
+} // namespace kelvara

@@ -1,0 +1,58 @@
+#include "platform/Canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvara {
+namespace {
+
+QImage Grey(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(QColor(128, 128, 128));
+  return image;
+}
+
+// Discs and stamps write straight into the picture; they must land in the canvas's own picture
+// in drawing order with what QPainter draws, even after someone kept a copy of the picture.
+TEST(CanvasFastDrawingTest, DiscsAndStampsMixWithPainterDrawingAndLeaveCopiesAlone) {
+  Canvas canvas;
+  canvas.SetPicture(Grey(100, 100));
+  canvas.SetFilled(true);
+  const QImage before = canvas.Image(); // a shared copy
+
+  canvas.SetFillColor(Qt::red);
+  canvas.Circle(50, 50, 10, Qt::red);
+  canvas.Box(50, 0, 100, 100, Qt::white, true); // covers the disc's right half
+  canvas.SetForeColor(Qt::black);
+  canvas.SetFontSize(12);
+  const Canvas::TextStamp stamp = canvas.MakeTextStamp(QStringLiteral("88"));
+  canvas.Stamp(10, 80, stamp);
+
+  const QImage &after = canvas.Image();
+  EXPECT_EQ(after.pixelColor(45, 50), QColor(Qt::red));
+  EXPECT_EQ(after.pixelColor(55, 50), QColor(Qt::white));
+  EXPECT_EQ(after.pixelColor(49, 39), QColor(128, 128, 128)) << "radius 10 on whole pixels";
+  EXPECT_EQ(after.pixelColor(49, 40), QColor(Qt::red));
+  int dark = 0;
+  for (int y = 80; y < 100; ++y)
+    for (int x = 8; x < 40; ++x)
+      dark += qGray(after.pixel(x, y)) < 60 ? 1 : 0;
+  EXPECT_GT(dark, 10) << "the stamped text";
+  EXPECT_EQ(before.pixelColor(45, 50), QColor(128, 128, 128)) << "the copy is untouched";
+}
+
+TEST(CanvasFastDrawingTest, DiscsAndStampsClipAtThePictureEdges) {
+  Canvas canvas;
+  canvas.SetPicture(Grey(40, 30));
+  canvas.SetFilled(true);
+  canvas.SetFillColor(Qt::blue);
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {40.0, 30.0}, {-5.0, 15.0}, {45.0, 15.0}, {1e12, 1e12}})
+    canvas.Circle(x, y, 8, Qt::blue);
+  canvas.Circle(20, 15, 1e9, Qt::blue); // larger than the picture: fills it
+  const Canvas::TextStamp stamp = canvas.MakeTextStamp(QStringLiteral("-1234"));
+  for (auto [x, y] : {std::pair{-10.0, -5.0}, {35.0, 25.0}, {-1e12, 0.0}})
+    canvas.Stamp(x, y, stamp);
+  EXPECT_EQ(canvas.Image().pixelColor(39, 0), QColor(Qt::blue));
+}
+
+} // namespace
+} // namespace kelvara
