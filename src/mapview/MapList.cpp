@@ -25,14 +25,6 @@ namespace {
 
 const QString TemplateMapName = QStringLiteral("Default Map");
 
-QStringList BitmapNames(const QString &appDir) {
-  QStringList names;
-  for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
-    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
-      names << entry;
-  return names;
-}
-
 std::optional<QString> FirstLine(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))

@@ -45,14 +45,6 @@ std::optional<QByteArray> ReadIni(const MapContext &ctx) {
   return file.readAll();
 }
 
-// Bitmaps of the program folder in name order, whatever the case of their extension.
-QStringList BitmapNames(const QString &appDir) {
-  QStringList names;
-  for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
-    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
-      names << entry;
-  return names;
-}
 
 // The map change to the first map that has a settings file; the program ends when none has.
 void FallBackToAnotherMap(MapContext &ctx) {
@@ -270,6 +262,14 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
     s.MapTop = SettingInteger(s.MapY);
   }
   s.MapVisible = true;
+}
+
+QStringList BitmapNames(const QString &appDir) {
+  QStringList names;
+  for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
+    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+      names << entry;
+  return names;
 }
 
 } // namespace kelvara

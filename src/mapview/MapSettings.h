@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace kelvara {
 
 struct MapContext;
@@ -16,5 +18,8 @@ bool putmapini(MapContext &ctx);
 // unreadable bitmap gets a message and a blank picture of the map's reference size, so the
 // forecast can still be shown.
 void loadmap(MapContext &ctx, bool forcesize);
+
+// Bitmaps of the program folder in name order, whatever the case of their extension.
+QStringList BitmapNames(const QString &appDir);
 
 } // namespace kelvara
