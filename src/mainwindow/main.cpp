@@ -4,6 +4,7 @@
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/ForecastViews.h"
 #include "mainwindow/ui/Loading.h"
+#include "mainwindow/ui/RefreshingDialogs.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -18,12 +19,14 @@ int main(int argc, char **argv) {
 
   kelvara::AppState state;
   kelvara::SystemClock clock;
-  kelvara::QtDialogs dialogs;
+  kelvara::QtDialogs boxes;
+  kelvara::RefreshingDialogs dialogs(boxes);
   const QString programFolder = kelvara::NormaliseAppDir(QCoreApplication::applicationDirPath());
 
   kelvara::ForecastViewer viewer(state, dialogs, clock);
   kelvara::Filesform main(state, dialogs, clock, programFolder);
   kelvara::ForecastViews views(main, state, viewer);
+  dialogs.BeforeShow = [&views] { views.Refresh(); };
   kelvara::Loading splash(QPixmap(programFolder + kelvara::SplashFileName), main);
   splash.show();
   return app.exec();

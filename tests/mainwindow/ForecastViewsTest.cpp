@@ -1,0 +1,84 @@
+#include "SampleDataSet.h"
+#include "SelectorFixture.h"
+
+#include "datastore/ModelGridFile.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/ForecastViewer.h"
+#include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/ForecastViews.h"
+#include "mainwindow/ui/SelectorBarView.h"
+#include "mapview/ui/MapPictureWidget.h"
+#include "platform/ProgramEnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace kelvara::test {
+namespace {
+
+// The main window with its views, started in a program folder that already holds the map and
+// one stored day: what a pilot sees, driven through the widgets.
+class ForecastViewsTest : public ::testing::Test {
+protected:
+  ForecastViewsTest() {
+    for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp",
+                             "Sample Mifflin.ini", "Sample Mifflin.sca", "Sample Mifflin.bin",
+                             "Sample Mifflin.dat", "SoundingURL.txt"})
+      dir.CopyShipped(name);
+    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
+                             "Password = p\r\n");
+    state.secrets = SecretBox(dir.File("keys"));
+    form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
+  }
+  ~ForecastViewsTest() override { form.hide(); }
+
+  TempProgramDir dir;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2010, 4, 20), QTime(10, 0))};
+  AppState state;
+  ForecastViewer viewer{state, dialogs, clock};
+  Filesform form{state, dialogs, clock, dir.Path()};
+  ForecastViews views{form, state, viewer};
+};
+
+TEST_F(ForecastViewsTest, FirstShowDrawsTheMapAndAStoredDayCanBeBrowsed) {
+  // The day is stored before the window comes up.
+  Tables tables;
+  setparmdata(tables);
+  setregiondata(tables);
+  ModelGrid grid;
+  ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
+  StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
+
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::processEvents();
+  SelectorBarView &bar = views.Bar();
+  EXPECT_EQ(bar.Box(BarSelector::Map).text(), "Mifflin");
+  EXPECT_TRUE(views.MapPicture().isVisible());
+  EXPECT_GT(views.MapPicture().width(), 1000);
+  EXPECT_EQ(dialogs.Texts().last(), "There is no data on this computer for this map for Today");
+
+  bar.DropButton(BarSelector::Date).click();
+  QListWidget &dates = bar.List(BarSelector::Date);
+  ASSERT_TRUE(dates.isVisible());
+  ASSERT_EQ(dates.count(), 3);
+  emit dates.itemClicked(dates.item(2));
+  EXPECT_FALSE(dates.isVisible());
+  EXPECT_EQ(bar.Box(BarSelector::Date).text(), "Thu_Apr_15_2010");
+  EXPECT_EQ(bar.Box(BarSelector::Parameter).text(), "Thermal Strength");
+  EXPECT_EQ(bar.Box(BarSelector::Time).text(), "2:00p");
+  EXPECT_EQ(bar.List(BarSelector::Time).count(), 3);
+
+  // The Right key steps the time wherever the focus is.
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(&form, &right);
+  EXPECT_EQ(bar.Box(BarSelector::Time).text(), "5:00p");
+  EXPECT_EQ(state.selection.CurrentZuluHour, 21);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+} // namespace
+} // namespace kelvara::test
