@@ -30,12 +30,15 @@ protected:
     client.show();
   }
 
-  void ClickBox(BarSelector s) {
+  void SendToBox(BarSelector s, QEvent::Type type) {
     QLineEdit &box = view->Box(s);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&box, &press);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&box, &event);
   }
+  void ClickBox(BarSelector s) { SendToBox(s, QEvent::MouseButtonPress); }
 
   QWidget client;
   SelectorBarView *view = nullptr; // owned by the client widget
@@ -63,6 +66,17 @@ TEST_F(SelectorBarViewTest, RendersTheModelAndRoutesClicks) {
 
   view->NextTimeButton().click();
   EXPECT_EQ(view->Box(BarSelector::Time).text(), "4:00p");
+}
+
+// A double click on a text box is one click followed by a double-click event, as the window
+// system delivers it: the list opens once and stays open.
+TEST_F(SelectorBarViewTest, DoubleClickOnABoxOpensItsListOnce) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    SendToBox(BarSelector::Date, type);
+  EXPECT_TRUE(bar.DateCombo.Visible);
+  EXPECT_TRUE(view->List(BarSelector::Date).isVisible());
+  EXPECT_TRUE(view->Box(BarSelector::Date).selectedText().isEmpty());
 }
 
 TEST_F(SelectorBarViewTest, BusyLineHidesTheBar) {

@@ -221,8 +221,11 @@ bool SelectorBarView::eventFilter(QObject *watched, QEvent *event) {
     if (type == QEvent::MouseMove) {
       SelectorMouseMove(ctx_.bar, s);
       Render();
-    } else
+    } else if (type == QEvent::MouseButtonPress) {
+      // The second press of a double click arrives as the double-click event alone: it is no
+      // click, so the list opened by the first press stays open.
       Run([&] { ToggleList(ctx_.bar, s); });
+    }
     return true; // the box is read-only: no text cursor, no selection
   }
   return QObject::eventFilter(watched, event);
