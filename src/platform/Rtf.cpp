@@ -120,6 +120,10 @@ private:
     }
     if (State().hidden)
       return;
+    // Stray control characters (a NUL from a damaged file, \'01, \u1) are not text: the writer
+    // cannot store them, so taking them in would show text that a save silently changes.
+    if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+      return;
     if (!pending_.isEmpty() && !SameLook(pendingState_, State()))
       Flush();
     if (pending_.isEmpty())
