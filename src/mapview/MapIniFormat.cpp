@@ -65,7 +65,12 @@ QByteArray MapIniText(const MapState &s, double utcOffsetHours) {
   AddLine(out, "AddedParameter", QString::number(s.AddedParameter));
   AddLine(out, "SliderLeft", Single(s.SliderLeft));
   AddLine(out, "SliderTop", Single(s.SliderTop));
-  AddLine(out, "TPdiam", NumberText(s.TpDiameter, 15));
+  // Read from the file the diameter is a single; only the km-to-miles conversion of an old file
+  // makes it a double, and only then are 15 digits its true value.
+  const auto tpDiameterSingle = static_cast<float>(s.TpDiameter);
+  AddLine(out, "TPdiam", static_cast<double>(tpDiameterSingle) == s.TpDiameter
+                             ? Single(tpDiameterSingle)
+                             : NumberText(s.TpDiameter, 15));
   AddLine(out, "MapX", Single(s.MapX));
   AddLine(out, "MapY", Single(s.MapY));
   AddLine(out, "HSCols", s.ShowingColMask[0]);

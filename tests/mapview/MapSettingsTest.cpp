@@ -132,6 +132,17 @@ TEST_F(MapSettingsTest, OldFileWithoutFontSizeGetsMilesAndIsRewrittenWithAllKeys
   EXPECT_TRUE(ReadLines(QStringLiteral("Example.ini")).contains(QStringLiteral("TPfsize = 6.5")));
 }
 
+TEST_F(MapSettingsTest, ADiameterReadFromTheFileIsWrittenBackAsASingle) {
+  // Only the km-to-miles conversion of an old file yields a double; a diameter read as a single
+  // must not come back as its binary expansion (1.2 -> 1.20000004768372).
+  QStringList ini = ExampleIni();
+  ini.replaceInStrings(QStringLiteral("TPdiam = 1.5"), QStringLiteral("TPdiam = 1.2"));
+  ReadMap(QStringLiteral("Example"), ini);
+  ASSERT_TRUE(putmapini(ctx));
+  EXPECT_TRUE(ReadLines(QStringLiteral("Example.ini")).contains(QStringLiteral("TPdiam = 1.2")))
+      << ReadLines(QStringLiteral("Example.ini")).join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(MapSettingsTest, RepairsZerosAndStrangeValues) {
   struct Case {
     const char *line; // replaces the key's line of the example
