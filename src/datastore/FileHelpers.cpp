@@ -21,7 +21,8 @@ bool FileExists(const QString &path) {
   if (::stat(path.toStdString().c_str(), &info) == 0)
     return true;
   // Only "no such file" is absence; any other failure (a path through a file, no permission)
-  // counts as present.
+  // counts as present. A file whose folder is missing is "no such file" too: nothing is there
+  // that a caller could overwrite.
   return errno != ENOENT;
 }
 

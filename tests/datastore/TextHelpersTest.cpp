@@ -150,6 +150,7 @@ TEST(FileExists, EmptyMissingPresentAndUnreachable) {
   EXPECT_FALSE(FileExists(QString()));
   EXPECT_TRUE(FileExists(dir.File("here.txt")));
   EXPECT_FALSE(FileExists(dir.File("missing.txt")));
+  EXPECT_FALSE(FileExists(dir.File("missing folder/missing.txt")));
   // A path that runs through a plain file cannot be searched: not a plain "not found".
   EXPECT_TRUE(FileExists(dir.File("here.txt/inner")));
 }
