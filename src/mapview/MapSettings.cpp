@@ -267,7 +267,7 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
 QStringList BitmapNames(const QString &appDir) {
   QStringList names;
   for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
-    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp")))
       names << entry;
   return names;
 }

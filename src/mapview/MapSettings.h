@@ -19,7 +19,8 @@ bool putmapini(MapContext &ctx);
 // forecast can still be shown.
 void loadmap(MapContext &ctx, bool forcesize);
 
-// Bitmaps of the program folder in name order, whatever the case of their extension.
+// Bitmaps of the program folder in name order. Only the lower-case ".bmp" counts: a map's picture
+// is opened as its name plus ".bmp", and the first start picks its map by the same rule.
 QStringList BitmapNames(const QString &appDir);
 
 } // namespace kelvara

@@ -117,6 +117,9 @@ TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
   WriteBitmap(QStringLiteral("Beta.bmp"), 40, 30);
   dir.Write(QStringLiteral("Beta.mds"), "x,-80,45,-70,40,");
   WriteBitmap(QStringLiteral("Gamma.bmp"), 40, 30); // neither settings nor description
+  // Its picture would be opened as "Upper.bmp", which is not there: not a map.
+  WriteBitmap(QStringLiteral("Upper.BMP"), 40, 30);
+  WriteLines(QStringLiteral("Upper.ini"), ExampleIni());
   WriteBitmap(QStringLiteral("Zeta.bmp"), 40, 30);
   dir.Write(QStringLiteral("Zeta.mds"), "x,-80,45,-70,40,");
   for (const char *region : {"ne", "nw"}) {
