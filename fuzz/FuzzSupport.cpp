@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +46,12 @@ void Require(bool holds, const char *what) {
     return;
   std::fprintf(stderr, "invariant broken: %s\n", what);
   std::abort();
+}
+
+bool WriteMapPicture(const QString &path) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  return picture.save(path, "BMP");
 }
 
 } // namespace kelvara::fuzz

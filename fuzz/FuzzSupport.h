@@ -20,6 +20,9 @@ QList<QByteArray> SplitParts(const QByteArray &bytes, int count);
 
 bool WriteFile(const QString &path, const QByteArray &bytes);
 
+// A small plain map picture, enough for the readers that load one.
+bool WriteMapPicture(const QString &path);
+
 // A broken invariant is a finding: report it and abort so that libFuzzer keeps the input.
 void Require(bool holds, const char *what);
 

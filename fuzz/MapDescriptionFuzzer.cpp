@@ -11,7 +11,6 @@
 #include "platform/ScriptedDialogs.h"
 
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -26,10 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static QTemporaryDir dir;
   const QString appDir = dir.path() + QLatin1Char('/');
   static const bool prepared = [&] {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::green);
     const QString shipped = QStringLiteral(KELVARA_DATA_DIR "/");
-    return picture.save(appDir + QStringLiteral("N.bmp"), "BMP") &&
+    return fuzz::WriteMapPicture(appDir + QStringLiteral("N.bmp")) &&
            QFile::copy(shipped + QStringLiteral("Default Map.ini"),
                        appDir + QStringLiteral("Default Map.ini")) &&
            QFile::copy(shipped + DefaultScalesName, appDir + DefaultScalesName);

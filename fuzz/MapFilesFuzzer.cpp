@@ -13,7 +13,6 @@
 #include "platform/ProgramEnd.h"
 #include "platform/ScriptedDialogs.h"
 
-#include <QImage>
 #include <QTemporaryDir>
 
 using namespace kelvara;
@@ -26,11 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static QTemporaryDir dir;
   const QString appDir = dir.path() + QLatin1Char('/');
-  static const bool pictured = [&] {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    return picture.save(appDir + QStringLiteral("M.bmp"), "BMP");
-  }();
+  static const bool pictured = fuzz::WriteMapPicture(appDir + QStringLiteral("M.bmp"));
   fuzz::Require(pictured, "cannot write the map picture");
 
   const QList<QByteArray> parts = fuzz::SplitParts(fuzz::Bytes(data, size), 3);
