@@ -41,11 +41,6 @@ QPointF Canvas::ToPixel(double x, double y) const {
           (y - scaleTop_) * image_.height() / scaleHeight_};
 }
 
-QPointF Canvas::FromPixel(double px, double py) const {
-  return {scaleLeft_ + px * scaleWidth_ / image_.width(),
-          scaleTop_ + py * scaleHeight_ / image_.height()};
-}
-
 void Canvas::SetFontName(const QString &family) {
   if (font_.family().compare(family, Qt::CaseInsensitive) == 0)
     return;

@@ -42,10 +42,8 @@ public:
   double ScaleHeight() const { return scaleHeight_; }
 
   QPointF ToPixel(double x, double y) const;
-  QPointF FromPixel(double px, double py) const;
-  // User units per pixel, horizontally and vertically (the vertical one is negative on the map).
+  // User units per pixel horizontally.
   double UnitsPerPixelX() const { return scaleWidth_ / image_.width(); }
-  double UnitsPerPixelY() const { return scaleHeight_ / image_.height(); }
 
   // Drawing settings, kept until changed.
   void SetFontName(const QString &family);

@@ -21,7 +21,6 @@ public:
   explicit FixedClock(QDateTime now) : now_(std::move(now)) {}
   QDateTime Now() const override { return now_; }
   void Set(QDateTime now) { now_ = std::move(now); }
-  void AddSecs(qint64 secs) { now_ = now_.addSecs(secs); }
 
 private:
   QDateTime now_;
