@@ -11,6 +11,7 @@
 #include "mapview/MapState.h"
 #include "mapview/PainterState.h"
 #include "mapview/ScaleTable.h"
+#include "mapview/TurnpointState.h"
 #include "platform/SecretBox.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ struct AppState {
   ScaleTable scales;
   ColorScaleState colors;
   PainterState painter;
+  TurnpointTable turnpoints;
+  TaskState task;
   SelectorBarModel bar;
   GridTimeRows timeRows;
   DateListState dates;

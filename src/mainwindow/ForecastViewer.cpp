@@ -12,6 +12,7 @@
 #include "mapview/MapList.h"
 #include "mapview/MapSettings.h"
 #include "mapview/ScaleFiles.h"
+#include "mapview/Turnpoints.h"
 
 namespace kelvara {
 
@@ -46,6 +47,9 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   m.SetColorScheme = [this] { colors_.SetColorScheme(); };
   m.LayoutColorScale = [this] { colors_.LayoutColorScale(); };
   m.SetRevertButtons = [this] { colors_.SetRevertButtons(); };
+  m.ReadTurnpoints = [this] { ReadTurnpoints(); };
+  m.DrawTurnpoints = [this] { DrawTurnpoints(); };
+  painter_.SetHooks({[this] { DrawTurnpoints(); }});
 
   SelectorHooks &s = selectors_.hooks;
   s.slideronClick = [this] { state_.colors.Window.Visible = true; };
@@ -110,6 +114,18 @@ void ForecastViewer::LoadModelGrid() {
 bool ForecastViewer::ReadBinData() {
   return kelvara::ReadBinData(state_.dataSet, state_.selection, state_.tables, state_.AppDir,
                               dialogs_, dataSetHooks_);
+}
+
+void ForecastViewer::ReadTurnpoints() {
+  kelvara::ReadTurnpoints(TurnpointFile(), state_.turnpoints, dialogs_);
+}
+
+void ForecastViewer::DrawTurnpoints() {
+  turnpointPainter_.DrawTurnpoints(state_.map, state_.turnpoints, TurnpointFile());
+}
+
+QString ForecastViewer::TurnpointFile() const {
+  return state_.AppDir + state_.selection.CurrentMapName + QStringLiteral(".dat");
 }
 
 } // namespace kelvara

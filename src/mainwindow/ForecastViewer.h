@@ -5,6 +5,7 @@
 #include "mapview/ColorScaleEngine.h"
 #include "mapview/MapContext.h"
 #include "mapview/Painter.h"
+#include "mapview/TurnpointPainter.h"
 
 namespace kelvara {
 
@@ -16,8 +17,8 @@ struct AppState;
 // the data-set loader and the selector bar, each given the calls it makes into the others. It
 // holds no state of its own beyond those joints; everything lives in AppState.
 //
-// Calls into features not built yet (the availability grid, the download run, turnpoints, the
-// colour-scale window's commands) stay empty and are skipped.
+// Calls into features not built yet (the availability grid, the download run, the colour-scale
+// window's commands) stay empty and are skipped.
 class ForecastViewer {
 public:
   ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &clock);
@@ -38,15 +39,21 @@ public:
   // Loads the stored data set of the current region and selected date and draws it.
   bool ReadBinData();
 
+  // The current map's turnpoints: read from its .dat file, drawn into its picture.
+  void ReadTurnpoints();
+  void DrawTurnpoints();
+
 private:
   // The contexts keep their own copy of the program folder, which start-up settles.
   void AdoptAppDir();
   ColorScaleFileHooks ScaleFileCalls();
+  QString TurnpointFile() const;
 
   AppState &state_;
   Dialogs &dialogs_;
   ColorScaleEngine colors_;
   ForecastPainter painter_;
+  TurnpointPainter turnpointPainter_;
   MapContext map_;
   SelectorContext selectors_;
   DataSetHooks dataSetHooks_;

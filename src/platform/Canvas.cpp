@@ -99,8 +99,9 @@ void Canvas::Circle(double x, double y, double radius, QColor outline) {
   QPainter &p = Painter();
   const QPointF c = ToPixel(x, y);
   const double r = std::abs(radius * image_.width() / scaleWidth_);
-  if (filled_ && drawWidth_ <= 1 && fillColor_ == outline && outline.alpha() == 255) {
-    FillDisc(c, r, outline.rgb());
+  // A disc outlined in its own colour: a wider pen only reaches half its width further out.
+  if (filled_ && fillColor_ == outline && outline.alpha() == 255) {
+    FillDisc(c, r + std::max(drawWidth_ - 1, 0) / 2.0, outline.rgb());
     return;
   }
   p.setPen(QPen(outline, drawWidth_));

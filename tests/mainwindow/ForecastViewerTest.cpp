@@ -7,6 +7,7 @@
 #include "mainwindow/MapChoice.h"
 #include "mainwindow/Startup.h"
 #include "mapview/ColorScaleLetters.h"
+#include "mapview/Turnpoints.h"
 
 #include <QImage>
 #include <cmath>
@@ -111,6 +112,28 @@ TEST_F(ForecastViewerTest, StoredDayIsDrawnAndItsListsOfferWhatItHolds) {
   EXPECT_GE(circles, 30) << "the sample window lies over the Mifflin map";
   EXPECT_NE(before, after);
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+} // namespace
+} // namespace kelvara::test
+
+namespace kelvara::test {
+namespace {
+
+TEST_F(ForecastViewerTest, TheMapsTurnpointsAreReadAndDrawnWithItsPicture) {
+  StartUp();
+  Activate();
+  ASSERT_EQ(state.turnpoints.TurnpointCount(), 12);
+  EXPECT_EQ(state.turnpoints.HomeTurnpoint, 1);
+  EXPECT_EQ(state.turnpoints.Rows[1].Name, "UNIVERSITY PARK");
+  // A turnpoint's disc lies on the picture beside its number.
+  Canvas &map = state.map.map;
+  const TurnpointRow &tp = state.turnpoints.Rows[8];
+  const QPointF centre = map.ToPixel(tp.Lon, tp.Lat);
+  const double radiusPixels = MilesToPictureLon(state.map.TpDiameter, map) / map.UnitsPerPixelX();
+  ASSERT_GT(radiusPixels, 3);
+  const QPoint edge(qRound(centre.x()), qRound(centre.y() - 0.8 * radiusPixels));
+  EXPECT_EQ(map.Image().pixelColor(edge), QColor(255, 255, 254));
 }
 
 } // namespace
