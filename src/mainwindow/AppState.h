@@ -7,6 +7,7 @@
 #include "datastore/Tables.h"
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
+#include "mainwindow/Snapshots.h"
 #include "mapview/ColorScaleState.h"
 #include "mapview/MapState.h"
 #include "mapview/PainterState.h"
@@ -36,6 +37,7 @@ struct AppState {
   SelectorBarModel bar;
   GridTimeRows timeRows;
   DateListState dates;
+  SnapshotState snapshots;
   // Seals the provider password in program.ini; tests point it at their own key folder.
   SecretBox secrets;
 

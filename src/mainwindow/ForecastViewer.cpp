@@ -5,6 +5,7 @@
 #include "datastore/ProgramIni.h"
 #include "datastore/Tables.h"
 #include "mainwindow/AppState.h"
+#include "mainwindow/DateList.h"
 #include "mainwindow/MapChoice.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeLists.h"
@@ -25,7 +26,8 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
       selectors_{state.AppDir,   state.selection, state.bar,      state.dataSet,
                  state.tables,   state.timeRows,  state.dates,    state.map,
                  state.colors,   state.painter.PreviousMapName, state.settings,
-                 dialogs,        clock,           {}} {
+                 dialogs,        clock,           {}},
+      snapshots_(state, dialogs), notes_(state, dialogs) {
   MapHooks &m = map_.hooks;
   m.putprogramini = [this] {
     putprogramini(state_.AppDir, state_.settings, state_.selection, state_.secrets);
@@ -77,6 +79,13 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   d.ShowUtcOffset = [this](double hours) {
     state_.map.MapOptions.mzoff = QString::number(hours);
   };
+
+  snapshots_.hooks.ReadBinData = [this] { return ReadBinData(); };
+  // Until the download run keeps a flag of its own, its busy line and date probe tell.
+  snapshots_.hooks.DownloadRunning = [this] {
+    return state_.selection.DownloadPending || state_.bar.Pwait.Visible;
+  };
+  notes_.hooks.SetDateCombo = [this] { SetDateCombo(selectors_); };
 }
 
 ColorScaleFileHooks ForecastViewer::ScaleFileCalls() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "datastore/DataSetHooks.h"
+#include "mainwindow/NotesOfTheDay.h"
 #include "mainwindow/SelectorContext.h"
+#include "mainwindow/Snapshots.h"
 #include "mapview/ColorScaleEngine.h"
 #include "mapview/MapContext.h"
 #include "mapview/Painter.h"
@@ -30,6 +32,8 @@ public:
   ForecastPainter &Painter() { return painter_; }
   ColorScaleEngine &Colors() { return colors_; }
   DataSetHooks &DataSetCalls() { return dataSetHooks_; }
+  SnapshotCommands &Snapshots() { return snapshots_; }
+  NotesOfTheDay &Notes() { return notes_; }
 
   // Start-up steps, run once AppDir is known.
   void BuildTables();   // region and parameter tables
@@ -57,6 +61,8 @@ private:
   MapContext map_;
   SelectorContext selectors_;
   DataSetHooks dataSetHooks_;
+  SnapshotCommands snapshots_;
+  NotesOfTheDay notes_;
 };
 
 } // namespace kelvara

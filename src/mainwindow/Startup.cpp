@@ -96,6 +96,7 @@ bool RunActivation(AppState &state, float twipsPerPixel, const ActivationHooks &
 
 void RunShutdown(AppState &state, const ShutdownHooks &hooks) {
   putprogramini(state.AppDir, state.settings, state.selection, state.secrets);
+  Call(hooks.CloseNotes);
   if (hooks.MapOptionsVisible && hooks.MapOptionsVisible())
     Call(hooks.HideMapOptions);
   Call(hooks.OfferToKeepColourScheme);

@@ -36,6 +36,7 @@ struct ShutdownHooks {
   std::function<bool()> MapOptionsVisible;
   std::function<void()> HideMapOptions;       // saves the map's .bin and .ini
   std::function<void()> OfferToKeepColourScheme;
+  std::function<void()> CloseNotes; // files an open note of the day
 };
 
 inline const QString SoundingFileName = QStringLiteral("SoundingURL.txt");

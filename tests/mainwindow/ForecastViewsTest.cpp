@@ -4,6 +4,8 @@
 #include "datastore/ModelGridFile.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/ForecastViewer.h"
+#include "mainwindow/ui/Comments.h"
+#include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/ForecastViews.h"
 #include "mainwindow/ui/SelectorBarView.h"
@@ -14,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace kelvara::test {
@@ -77,6 +81,45 @@ TEST_F(ForecastViewsTest, FirstShowDrawsTheMapAndAStoredDayCanBeBrowsed) {
   QApplication::sendEvent(&form, &right);
   EXPECT_EQ(bar.Box(BarSelector::Time).text(), "5:00p");
   EXPECT_EQ(state.selection.CurrentZuluHour, 21);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+TEST_F(ForecastViewsTest, SnapshotsAndANoteFromTheMapOptionsAndTheNoteIsKeptAtShutdown) {
+  Tables tables;
+  setparmdata(tables);
+  setregiondata(tables);
+  ModelGrid grid;
+  ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
+  StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::processEvents();
+  SelectorBarView &bar = views.Bar();
+  bar.DropButton(BarSelector::Date).click();
+  emit bar.List(BarSelector::Date).itemClicked(bar.List(BarSelector::Date).item(2));
+  dialogs.Clear();
+
+  DayFilesViews &day = views.DayFiles();
+  dialogs.AnswerMessage(MsgResult::Ok);
+  day.SaveSnapButton().click();
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts().first().startsWith("Saved as ")) << dialogs.Texts().first().toStdString();
+
+  dialogs.AnswerMessage(MsgResult::Ok);
+  day.ReloadSnapButton().click();
+  EXPECT_EQ(dialogs.Texts().last(),
+            "There is only one saved snapshot and it is the same as what is currently loaded");
+  EXPECT_FALSE(day.File1().isVisible());
+
+  day.NotesButton().click();
+  Comments &notes = day.NotesWindow();
+  ASSERT_TRUE(notes.isVisible());
+  EXPECT_EQ(notes.windowTitle(), "NE_100415_Thu_Apr_15_2010.rtf");
+  notes.CommentsRTB().setPlainText("Cloudbase 6000 ft by noon");
+
+  form.close();
+  EXPECT_TRUE(dir.Exists("Zizadez Data/NE_100415_Thu_Apr_15_2010.rtf"))
+      << "the open note is saved when the program ends";
+  EXPECT_FALSE(notes.isVisible());
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/SelectorLayout.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeStep.h"
+#include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/SelectorBarView.h"
 #include "mapview/MapOptionsCommands.h"
@@ -26,6 +27,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   colors_ = new ColorScaleWidget(state.colors.Window, &client_);
   bar_ = new SelectorBarView(viewer.Selectors(), client_);
   bar_->AfterHandler = [this] { Refresh(); };
+  dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };
@@ -58,6 +60,7 @@ void ForecastViews::WireLifeCycle(Filesform &window) {
   start.BuildTables = [this] { viewer_.BuildTables(); };
   start.BuildMapList = [this] { viewer_.BuildMapList(); };
   start.LoadModelGrid = [this] { viewer_.LoadModelGrid(); };
+  start.PlaceSnapshotList = [this] { dayFiles_->PlaceSnapshotList(client_.width()); };
   start.FirstPointerHalfWidth = [this] { return state_.colors.PointerOffset; };
 
   ActivationHooks &act = window.activationHooks;
@@ -82,6 +85,10 @@ void ForecastViews::WireLifeCycle(Filesform &window) {
     Refresh();
   };
   window.shutdownHooks.MapOptionsVisible = [this] { return state_.map.MapOptions.Visible; };
+  window.shutdownHooks.CloseNotes = [this] {
+    viewer_.Notes().Unload();
+    dayFiles_->Refresh();
+  };
 }
 
 void ForecastViews::UpdateMetrics() {
@@ -112,6 +119,7 @@ void ForecastViews::Refresh() {
   options_->Refresh();
   colors_->Refresh();
   bar_->Render();
+  dayFiles_->Refresh();
 }
 
 bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {

@@ -7,6 +7,7 @@ class QWidget;
 namespace kelvara {
 
 class ColorScaleWidget;
+class DayFilesViews;
 class Filesform;
 class ForecastViewer;
 class MapOptionsFrame;
@@ -27,6 +28,7 @@ public:
 
   SelectorBarView &Bar() { return *bar_; }
   MapPictureWidget &MapPicture() { return *map_; }
+  DayFilesViews &DayFiles() { return *dayFiles_; }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +47,7 @@ private:
   MapOptionsFrame *options_ = nullptr;
   ColorScaleWidget *colors_ = nullptr;
   SelectorBarView *bar_ = nullptr;
+  DayFilesViews *dayFiles_ = nullptr;
 };
 
 } // namespace kelvara

@@ -34,6 +34,10 @@ void MapOptionsFrame::Refresh() {
   setVisible(model_.Visible);
 }
 
+void MapOptionsFrame::AddRow(QWidget *row) {
+  static_cast<QFormLayout *>(layout())->addRow(row);
+}
+
 bool MapOptionsFrame::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == circleDia_)

@@ -18,6 +18,8 @@ public:
   explicit MapOptionsFrame(const MapOptionsModel &model, QWidget *parent = nullptr);
 
   void Refresh(); // shows the model's texts
+  // A row of another subsystem's commands, under the frame's own controls.
+  void AddRow(QWidget *row);
 
 signals:
   void CircleDiaClicked();

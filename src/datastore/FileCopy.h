@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace kelvara {
+
+// Copies `from` over `to` byte for byte and gives the copy the source's last-modified time
+// (snapshot names are stamped with it, so a copy that took the time of copying would never be
+// recognised as the same state). The bytes go to a temporary file beside `to`, renamed over it
+// only when complete: a failed copy leaves `to` as it was and no temporary file behind.
+// Returns why the copy failed, or nothing on success.
+std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &to);
+
+} // namespace kelvara

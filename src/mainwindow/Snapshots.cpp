@@ -1,0 +1,127 @@
+#include "mainwindow/Snapshots.h"
+
+#include "datastore/DataSetFile.h"
+#include "datastore/FileCopy.h"
+#include "datastore/FileHelpers.h"
+#include "mainwindow/AppState.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kelvara {
+
+namespace {
+
+QDateTime LastModified(const QString &path) { return QFileInfo(path).lastModified(); }
+
+} // namespace
+
+QString MakeOK(const QDateTime &modified) {
+  const QDate d = modified.date();
+  const QTime t = modified.time();
+  return QString::asprintf("%02d-%02d-%04d_%02d~%02d~%02d", d.month(), d.day(), d.year(),
+                           t.hour(), t.minute(), t.second());
+}
+
+QString SnapshotStem(AppState &state) {
+  Selection &sel = state.selection;
+  if (state.dataSet.YearOverride != 0)
+    sel.SelYear = state.dataSet.YearOverride;
+  QString name = DataSetFileName(
+      DataSetStem(state.tables, sel.CurRegion, sel.SelYear, sel.SelMonth, sel.SelDay,
+                  sel.SelWeekday),
+      state.dataSet.NCols, state.dataSet.NRows);
+  name.chop(3); // "zzd"
+  return name;
+}
+
+SnapshotCommands::SnapshotCommands(AppState &state, Dialogs &dialogs, SnapshotHooks hooks_)
+    : hooks(std::move(hooks_)), state_(state), dialogs_(dialogs) {}
+
+void SnapshotCommands::SaveSnap_Click() {
+  const QString stem = SnapshotStem(state_);
+  const QString folder = DataSetFolder(state_.AppDir);
+  const QString dataSetPath = folder + stem + QStringLiteral("zzd");
+  if (!FileExists(dataSetPath))
+    return;
+  const bool silent = state_.snapshots.SnapSilent;
+  const QString name = folder + stem + QStringLiteral("snap") + MakeOK(LastModified(dataSetPath));
+  if (FileExists(name)) {
+    if (!silent)
+      dialogs_.Message(QStringLiteral("Already saved this snapshot as ") + name);
+    return;
+  }
+  if (const auto error = CopyFileKeepingTime(dataSetPath, name)) {
+    dialogs_.Message(QStringLiteral("Could not save the snapshot ") + name + QStringLiteral(" (") +
+                     *error + QStringLiteral(")."));
+    return;
+  }
+  if (!silent)
+    dialogs_.Message(QStringLiteral("Saved as ") + name);
+}
+
+void SnapshotCommands::ReloadSnap_Click() {
+  SnapshotState &snap = state_.snapshots;
+  if (snap.File1.Visible) {
+    snap.File1.Visible = false;
+    return;
+  }
+  const QString stem = SnapshotStem(state_);
+  const QString folder = DataSetFolder(state_.AppDir);
+  QStringList names =
+      QDir(folder).entryList(QStringList{stem + QStringLiteral("snap*")}, QDir::Files, QDir::Name);
+  snap.File1.Items = names;
+  snap.File1.ListIndex = -1;
+  if (names.isEmpty()) {
+    dialogs_.Message(QStringLiteral("No previous snapshots saved"));
+    return;
+  }
+  if (names.size() == 1) {
+    snap.SnapListSilent = true;
+    File1_Click(0);
+    snap.SnapListSilent = false;
+    const QString current = stem + QStringLiteral("snap") +
+                            MakeOK(LastModified(folder + stem + QStringLiteral("zzd")));
+    if (names.front() == current) {
+      dialogs_.Message(QStringLiteral(
+          "There is only one saved snapshot and it is the same as what is currently loaded"));
+      return;
+    }
+  }
+  snap.SnapSilent = true;
+  SaveSnap_Click();
+  snap.SnapSilent = false;
+  snap.File1.Visible = true;
+}
+
+void SnapshotCommands::File1_Click(int index) {
+  SnapshotState &snap = state_.snapshots;
+  if (index < 0 || index >= snap.File1.Items.size())
+    return;
+  snap.File1.ListIndex = index;
+  if (snap.SnapListSilent)
+    return;
+  if (hooks.DownloadRunning && hooks.DownloadRunning()) {
+    dialogs_.Message(QStringLiteral("A download is in progress. Please reload the snapshot when "
+                                    "it has finished."));
+    return;
+  }
+  const QString picked = snap.File1.Items.at(index);
+  const qsizetype dot = picked.indexOf(QLatin1Char('.'));
+  if (dot < 0)
+    return; // not a name this list can hold
+  const QString target = picked.left(dot + 1) + QStringLiteral("zzd");
+  const QString folder = DataSetFolder(state_.AppDir);
+  if (const auto error = CopyFileKeepingTime(folder + picked, folder + target)) {
+    dialogs_.Message(QStringLiteral("Could not reload the snapshot ") + folder + picked +
+                     QStringLiteral(" (") + *error +
+                     QStringLiteral("). The stored data set was left as it was."));
+    return;
+  }
+  if (hooks.ReadBinData)
+    hooks.ReadBinData();
+  snap.File1.Visible = false;
+}
+
+} // namespace kelvara

@@ -1,0 +1,193 @@
+#include "SelectorFixture.h"
+
+#include "datastore/DataSetFile.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Snapshots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <ctime>
+
+namespace kelvara::test {
+namespace {
+
+// NW, Thursday 15 April 2010, a 51 x 51 window: the data set "NW_100415_Thu_Apr_15_51C_51R.zzd".
+class SnapshotsTest : public ::testing::Test {
+protected:
+  SnapshotsTest() {
+    state.AppDir = dir.Path();
+    setregiondata(state.tables);
+    setparmdata(state.tables);
+    Selection &sel = state.selection;
+    sel.CurRegion = 2;
+    sel.SelYear = 2010;
+    sel.SelMonth = 4;
+    sel.SelDay = 15;
+    sel.SelWeekday = 5;
+    state.dataSet.NCols = 51;
+    state.dataSet.NRows = 51;
+    snaps.hooks.ReadBinData = [this] {
+      ++loads;
+      return true;
+    };
+    snaps.hooks.DownloadRunning = [this] { return downloading; };
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+  }
+
+  QString Folder() const { return dir.Path() + "Zizadez Data/"; }
+  // Writes a file of the data-set folder with a given local modification time.
+  void Store(const QString &name, const QByteArray &bytes, const QDateTime &modified) {
+    dir.Write("Zizadez Data/" + name, bytes);
+    QFile file(Folder() + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+  }
+  static QDateTime Local(int hour, int minute, int second, int day = 15) {
+    return QDateTime(QDate(2010, 4, day), QTime(hour, minute, second));
+  }
+
+  TempProgramDir dir;
+  AppState state;
+  ScriptedDialogs dialogs;
+  SnapshotCommands snaps{state, dialogs};
+  int loads = 0;
+  bool downloading = false;
+
+  const QString zzd = "NW_100415_Thu_Apr_15_51C_51R.zzd";
+  const QString snap1430 = "NW_100415_Thu_Apr_15_51C_51R.snap04-15-2010_14~30~05";
+  const QString snap0900 = "NW_100415_Thu_Apr_15_51C_51R.snap04-15-2010_09~00~00";
+};
+
+TEST_F(SnapshotsTest, SaveCopiesTheDataSetOnceUnderItsTimeStamp) {
+  snaps.SaveSnap_Click();
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << "no data set, no snapshot, no message";
+
+  Store(zzd, "day data", Local(14, 30, 5));
+  snaps.SaveSnap_Click();
+  snaps.SaveSnap_Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Saved as " + Folder() + snap1430,
+                                          "Already saved this snapshot as " + Folder() + snap1430}));
+  EXPECT_EQ(dir.Read("Zizadez Data/" + snap1430), "day data");
+  EXPECT_EQ(QFileInfo(Folder() + snap1430).lastModified(), Local(14, 30, 5))
+      << "the copy keeps the data set's time";
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+TEST_F(SnapshotsTest, StampIgnoresTheLocaleAndFollowsTheLocalClock) {
+  const QByteArray oldTz = qgetenv("TZ");
+  const QLocale oldLocale;
+  struct Case {
+    QLocale locale;
+    const char *tz;
+  };
+  QStringList utcTimes; // the same local time is another instant in each zone
+  for (const Case &c : {Case{QLocale(QLocale::Arabic, QLocale::Egypt), "America/Denver"},
+                        Case{QLocale(QLocale::German, QLocale::Germany), "Asia/Kolkata"}}) {
+    QLocale::setDefault(c.locale);
+    qputenv("TZ", c.tz);
+    tzset();
+    QFile::remove(Folder() + snap1430);
+    dialogs.Clear();
+    Store(zzd, "day data", Local(14, 30, 5));
+    snaps.SaveSnap_Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList({"Saved as " + Folder() + snap1430})) << c.tz;
+    utcTimes << QFileInfo(Folder() + zzd).lastModified().toUTC().toString(Qt::ISODate);
+  }
+  EXPECT_NE(utcTimes.first(), utcTimes.last()) << "the zone change did not take effect";
+  EXPECT_EQ(MakeOK(QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), "01-02-2009_03~04~05");
+  QLocale::setDefault(oldLocale);
+  if (oldTz.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", oldTz);
+  tzset();
+}
+
+TEST_F(SnapshotsTest, ReloadListsOnlyThisDaysSnapshotsAndSavesTheCurrentStateFirst) {
+  snaps.ReloadSnap_Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"No previous snapshots saved"}));
+
+  Store(zzd, "afternoon", Local(14, 30, 5));
+  Store(snap0900, "morning", Local(9, 0, 0));
+  // Other regions, days and windows are not this data set's snapshots.
+  Store("NE_100415_Thu_Apr_15_51C_51R.snap04-15-2010_08~00~00", "x", Local(8, 0, 0));
+  Store("NW_100414_Wed_Apr_14_51C_51R.snap04-14-2010_08~00~00", "x", Local(8, 0, 0, 14));
+  Store("NW_100415_Thu_Apr_15_40C_51R.snap04-15-2010_08~00~00", "x", Local(8, 0, 0));
+  dialogs.Clear();
+
+  snaps.ReloadSnap_Click();
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << "the current state is saved silently";
+  EXPECT_TRUE(state.snapshots.File1.Visible);
+  EXPECT_EQ(state.snapshots.File1.Items, QStringList({snap0900}))
+      << "the state saved on opening is listed only the next time";
+  EXPECT_EQ(dir.Read("Zizadez Data/" + snap1430), "afternoon");
+
+  snaps.ReloadSnap_Click();
+  EXPECT_FALSE(state.snapshots.File1.Visible) << "a second press closes the list";
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd), "afternoon");
+
+  snaps.ReloadSnap_Click();
+  EXPECT_EQ(state.snapshots.File1.Items, QStringList({snap0900, snap1430}));
+}
+
+TEST_F(SnapshotsTest, OneSnapshotEqualToTheLoadedStateIsSaidSo) {
+  Store(zzd, "afternoon", Local(14, 30, 5));
+  Store(snap1430, "afternoon", Local(14, 30, 5));
+  snaps.ReloadSnap_Click();
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"There is only one saved snapshot and it is the same as what is "
+                         "currently loaded"}));
+  EXPECT_FALSE(state.snapshots.File1.Visible);
+  EXPECT_EQ(state.snapshots.File1.ListIndex, 0);
+  EXPECT_EQ(loads, 0);
+}
+
+TEST_F(SnapshotsTest, PickingASnapshotPutsItBackAsTheDataSet) {
+  Store(zzd, "afternoon", Local(14, 30, 5));
+  Store(snap0900, "morning", Local(9, 0, 0));
+  snaps.ReloadSnap_Click();
+  snaps.File1_Click(0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(state.snapshots.File1.Visible);
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd), "morning");
+  EXPECT_EQ(QFileInfo(Folder() + zzd).lastModified(), Local(9, 0, 0));
+
+  // The restored state is recognised as the snapshot it came from.
+  snaps.SaveSnap_Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Already saved this snapshot as " + Folder() + snap0900}));
+  // And the state it replaced was kept when the list opened.
+  EXPECT_EQ(dir.Read("Zizadez Data/" + snap1430), "afternoon");
+}
+
+TEST_F(SnapshotsTest, AFailedReloadOrOneDuringADownloadLeavesTheDataSetAlone) {
+  Store(zzd, "afternoon", Local(14, 30, 5));
+  Store(snap0900, "morning", Local(9, 0, 0));
+  snaps.ReloadSnap_Click();
+
+  downloading = true;
+  snaps.File1_Click(0);
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts().first().startsWith("A download is in progress"));
+  downloading = false;
+
+  // The temporary file's place is taken, so the copy cannot be made.
+  QDir().mkpath(Folder() + zzd + ".copying/blocked");
+  snaps.File1_Click(0);
+  ASSERT_EQ(dialogs.Texts().size(), 2);
+  EXPECT_TRUE(dialogs.Texts().last().startsWith("Could not reload the snapshot " + Folder() +
+                                                snap0900))
+      << dialogs.Texts().last().toStdString();
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd), "afternoon");
+  EXPECT_EQ(QFileInfo(Folder() + zzd).lastModified(), Local(14, 30, 5));
+  EXPECT_EQ(loads, 0);
+}
+
+} // namespace
+} // namespace kelvara::test
