@@ -8,6 +8,7 @@
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/Snapshots.h"
+#include "mainwindow/Soundings.h"
 #include "mapview/ColorScaleState.h"
 #include "mapview/MapState.h"
 #include "mapview/PainterState.h"
@@ -38,6 +39,7 @@ struct AppState {
   GridTimeRows timeRows;
   DateListState dates;
   SnapshotState snapshots;
+  SoundOptionsModel soundOptions;
   // Seals the provider password in program.ini; tests point it at their own key folder.
   SecretBox secrets;
 

@@ -5,6 +5,8 @@
 #include "mainwindow/ui/ForecastViews.h"
 #include "mainwindow/ui/Loading.h"
 #include "mainwindow/ui/RefreshingDialogs.h"
+#include "mainwindow/ui/SoundingCommands.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -27,6 +29,8 @@ int main(int argc, char **argv) {
   kelvara::Filesform main(state, dialogs, clock, programFolder);
   kelvara::ForecastViews views(main, state, viewer);
   dialogs.BeforeShow = [&views] { views.Refresh(); };
+  kelvara::DesktopBrowser browser;
+  kelvara::SoundingCommands soundings(state, dialogs, browser, clock, &main);
   kelvara::Loading splash(QPixmap(programFolder + kelvara::SplashFileName), main);
   splash.show();
   return app.exec();

@@ -1,0 +1,30 @@
+#include "mainwindow/ui/SoundingCommands.h"
+
+#include "datastore/ProgramIni.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/ui/SoundOptionsWindow.h"
+
+namespace kelvara {
+
+SoundingCommands::SoundingCommands(AppState &state, Dialogs &dialogs, Browser &browser,
+                                   const Clock &clock, QWidget *owner)
+    : QObject(owner),
+      ctx_{state.SoundingTemplate, state.selection, state.settings, state.soundOptions, dialogs,
+           browser, clock,
+           [&state] {
+             putprogramini(state.AppDir, state.settings, state.selection, state.secrets);
+           }} {}
+
+SoundingCommands::~SoundingCommands() { delete window_.data(); }
+
+void SoundingCommands::ShowOptions() {
+  mnuSoundingOptions_Click(ctx_);
+  // A window of its own (not a child of the main window), so the map stays usable beside it.
+  if (!window_)
+    window_ = new SoundOptionsWindow(ctx_);
+  window_->Refresh();
+  window_->raise();
+  window_->activateWindow();
+}
+
+} // namespace kelvara
