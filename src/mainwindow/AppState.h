@@ -5,6 +5,8 @@
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
+#include "download/DownloadRunState.h"
+#include "download/TextImport.h"
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/Snapshots.h"
@@ -40,6 +42,8 @@ struct AppState {
   DateListState dates;
   SnapshotState snapshots;
   SoundOptionsModel soundOptions;
+  DownloadRunState run;
+  ImportState import;
   // Seals the provider password in program.ini; tests point it at their own key folder.
   SecretBox secrets;
 

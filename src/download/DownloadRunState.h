@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace kelvara {
+
+// The state of the download run and of automatic retrieval, shared with every handler that may
+// run while a run yields between files (keys, timers, the map, the snapshot list).
+struct DownloadRunState {
+  // Set by Esc and by the provider's refusal; the run tests it after each request and clears it
+  // when it stops. A run clears it when it starts, so an Esc pressed while no run was going
+  // cannot silently cancel the next one.
+  bool StopDownloads = false;
+  // True from the start of the date probe to the end of the batch's closing steps, message boxes
+  // included. Nothing that starts a run (the buttons, the date change's offer, the minute timer)
+  // starts one while it is set, and nothing may reload or replace the data set meanwhile.
+  bool RunInProgress = false;
+  // The main window was closed during a run: the run stops after the current file and the
+  // shutdown follows its closing steps.
+  bool CloseRequested = false;
+
+  // The request of a batch: "previous." while the batch fetches the provider's previous day.
+  QString RequestPrefix;
+  // Requests sent in the batch (every GetWeb call, skipped hours included).
+  int RequestsSent = 0;
+
+  // Automatic retrieval.
+  QDateTime LastAutoRetrieve;        // when the last automatic retrieval started
+  bool AutoRetrieveRunning = false;  // the batch asks nothing and may make a second pass
+  bool AutoRetrieveResetting = false; // AutoRetrieve.Click is unticking its own box
+  // The check box "Auto Retrieve Data": its tick and caption, rendered by the main window.
+  bool AutoRetrieveTicked = false;
+  QString AutoRetrieveCaption = QStringLiteral("Auto Retrieve Data");
+};
+
+} // namespace kelvara
