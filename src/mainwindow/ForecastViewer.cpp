@@ -23,6 +23,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
       painter_(state.selection, state.dataSet, state.modelGrid, state.map, colors_, state.painter,
                dialogs),
       map_{state.AppDir, state.selection, state.map, state.scales, dialogs, {}, {}},
+      colorWindow_(colors_, map_, state.painter, state.FormScale),
       selectors_{state.AppDir,   state.selection, state.bar,      state.dataSet,
                  state.tables,   state.timeRows,  state.dates,    state.map,
                  state.colors,   state.painter.PreviousMapName, state.settings,
@@ -43,6 +44,9 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
     return std::pair<int, int>(state_.timeRows.FirstTimeRow, state_.timeRows.LastTimeRow);
   };
   m.PlaceSlider = [this](double left, double top) {
+    colorWindow_.KeepInside(left, top);
+    state_.map.SliderLeft = static_cast<float>(left);
+    state_.map.SliderTop = static_cast<float>(top);
     state_.colors.Window.Left = left;
     state_.colors.Window.Top = top;
   };
@@ -54,7 +58,8 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   painter_.SetHooks({[this] { DrawTurnpoints(); }});
 
   SelectorHooks &s = selectors_.hooks;
-  s.slideronClick = [this] { state_.colors.Window.Visible = true; };
+  s.slideronClick = [this] { colorWindow_.slideronClick(); };
+  s.oktoclear = [this] { colorWindow_.oktoclear(); };
   s.readmapini = [this] { readmapini(map_); };
   s.loadmap = [this](bool forceSize) { loadmap(map_, forceSize); };
   s.setcoords = [this] { setcoords(map_); };
@@ -67,6 +72,10 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   s.SetMapOptionsCaption = [this](const QString &caption) {
     state_.map.MapOptions.Caption = caption;
   };
+
+  ColorScaleWindowHooks &c = colorWindow_.Hooks();
+  c.DrawCircles = [this] { painter_.DrawCircles(); };
+  c.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
 
   DataSetHooks &d = dataSetHooks_;
   d.PwaitON = [this] { PwaitON(state_.bar, selectors_.hooks.RepaintNow); };

@@ -5,6 +5,7 @@
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/Snapshots.h"
 #include "mapview/ColorScaleEngine.h"
+#include "mapview/ColorScaleWindow.h"
 #include "mapview/MapContext.h"
 #include "mapview/Painter.h"
 #include "mapview/TurnpointPainter.h"
@@ -19,8 +20,8 @@ struct AppState;
 // the data-set loader and the selector bar, each given the calls it makes into the others. It
 // holds no state of its own beyond those joints; everything lives in AppState.
 //
-// Calls into features not built yet (the availability grid, the download run, the colour-scale
-// window's commands) stay empty and are skipped.
+// Calls into features not built yet (the availability grid, the download run) stay empty and
+// are skipped.
 class ForecastViewer {
 public:
   ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &clock);
@@ -31,6 +32,7 @@ public:
   SelectorContext &Selectors() { return selectors_; }
   ForecastPainter &Painter() { return painter_; }
   ColorScaleEngine &Colors() { return colors_; }
+  ColorScaleWindow &ColorWindow() { return colorWindow_; }
   DataSetHooks &DataSetCalls() { return dataSetHooks_; }
   SnapshotCommands &Snapshots() { return snapshots_; }
   NotesOfTheDay &Notes() { return notes_; }
@@ -59,6 +61,7 @@ private:
   ForecastPainter painter_;
   TurnpointPainter turnpointPainter_;
   MapContext map_;
+  ColorScaleWindow colorWindow_;
   SelectorContext selectors_;
   DataSetHooks dataSetHooks_;
   SnapshotCommands snapshots_;

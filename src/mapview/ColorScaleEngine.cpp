@@ -12,14 +12,6 @@ namespace kelvara {
 
 namespace {
 
-// Parameters whose default pointers depend on the flying site.
-bool AskToAdjustPointers(int parameter) {
-  switch (parameter) {
-  case 1: case 2: case 3: case 4: case 6: case 7: case 11: case 13: return true;
-  default: return false;
-  }
-}
-
 // The colour named by the spec's last character, or `previous` when that is not a letter.
 PureColor SpecColor(const QString &spec, const PureColor &previous) {
   if (spec.isEmpty())
@@ -28,6 +20,13 @@ PureColor SpecColor(const QString &spec, const PureColor &previous) {
 }
 
 } // namespace
+
+bool AskToAdjustPointers(int parameter) {
+  switch (parameter) {
+  case 1: case 2: case 3: case 4: case 6: case 7: case 11: case 13: return true;
+  default: return false;
+  }
+}
 
 ColorScaleEngine::ColorScaleEngine(ColorScaleState &state, ScaleTable &scaleTable,
                                    const Selection &selection, const PainterState &painter,

@@ -17,6 +17,9 @@ struct ColorScaleFileHooks {
   std::function<void()> WriteMapScales;   // the whole table to the map's .sca file
 };
 
+// Parameters whose default pointers depend on the flying site.
+bool AskToAdjustPointers(int parameter);
+
 // The colour-scale engine: chooses and loads the shown parameter's scheme, gives the colour of
 // a value and lays out and paints the colour-scale window's model. Runs on the user-interface
 // thread; holds references to the run's state and owns none of it.
@@ -35,6 +38,10 @@ public:
   // Places bar, pointers and captions of the window model, then paints the bar.
   void LayoutColorScale();
   void DrawColorBar();
+  // PointerX(0..4) from the values and the bar's ends; the gradient labels spanned between the
+  // pointers.
+  void PositionPointers();
+  void SpanGradientLabels();
   // Shows or hides the three revert buttons; sets an empty scale row up from the template.
   void SetRevertButtons();
 

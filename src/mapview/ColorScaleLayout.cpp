@@ -56,28 +56,14 @@ void ColorScaleEngine::LayoutColorScale() {
   s.BarRight = static_cast<float>(w.sl.Left + w.sl.Width);
   s.BarWidth = s.BarRight - s.BarLeft;
 
-  if (s.BarMaxValue != s.BarMinValue) {
-    const double span = s.BarMaxValue - s.BarMinValue;
-    auto position = [&](double value) {
-      return static_cast<float>(s.BarWidth * (value - s.BarMinValue) / span);
-    };
-    s.PointerX = {position(minValue), position(s.LoValue), position(s.MidValue),
-                  position(s.HiValue), position(maxValue)};
-  } else {
-    // Every shown value and pointer is the same: no position can be computed from values.
-    // The Min pointer and the data minimum sit at the left end, the Max pointer and the data
-    // maximum at the right end and the Middle pointer in between, so the pointers stay apart
-    // and the whole bar takes the one colour every circle has.
-    s.PointerX = {0, 0, s.BarWidth / 2, s.BarWidth, s.BarWidth};
-  }
+  PositionPointers();
 
   w.minl.Caption = NumberText(minValue);
   w.minl.Left = s.BarLeft + s.PointerX[0] - w.minl.Width / 2;
   w.maxl.Caption = NumberText(maxValue);
   w.maxl.Left = s.BarLeft + s.PointerX[4] - w.maxl.Width / 2;
 
-  Span(w.grad[1], s.BarLeft, s.PointerX[1], s.PointerX[2]);
-  Span(w.grad[2], s.BarLeft, s.PointerX[2], s.PointerX[3]);
+  SpanGradientLabels();
 
   const std::array<QColor, 4> pointerColor{
       QColor(), QColor(s.MinR, s.MinG, s.MinB), QColor(s.MidR, s.MidG, s.MidB),
@@ -105,6 +91,33 @@ void ColorScaleEngine::LayoutColorScale() {
   w.sl.Visible = w.minl.Visible = w.maxl.Visible = true;
 
   DrawColorBar();
+}
+
+void ColorScaleEngine::PositionPointers() {
+  ColorScaleState &s = state_;
+  const double minValue = painter_.MinValue;
+  const double maxValue = painter_.MaxValue;
+  if (s.BarMaxValue != s.BarMinValue) {
+    const double span = s.BarMaxValue - s.BarMinValue;
+    auto position = [&](double value) {
+      return static_cast<float>(s.BarWidth * (value - s.BarMinValue) / span);
+    };
+    s.PointerX = {position(minValue), position(s.LoValue), position(s.MidValue),
+                  position(s.HiValue), position(maxValue)};
+  } else {
+    // Every shown value and pointer is the same: no position can be computed from values.
+    // The Min pointer and the data minimum sit at the left end, the Max pointer and the data
+    // maximum at the right end and the Middle pointer in between, so the pointers stay apart
+    // and the whole bar takes the one colour every circle has.
+    s.PointerX = {0, 0, s.BarWidth / 2, s.BarWidth, s.BarWidth};
+  }
+
+}
+
+void ColorScaleEngine::SpanGradientLabels() {
+  ColorScaleState &s = state_;
+  Span(s.Window.grad[1], s.BarLeft, s.PointerX[1], s.PointerX[2]);
+  Span(s.Window.grad[2], s.BarLeft, s.PointerX[2], s.PointerX[3]);
 }
 
 void ColorScaleEngine::DrawColorBar() {

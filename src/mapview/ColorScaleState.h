@@ -87,6 +87,22 @@ struct ColorScaleState {
   bool SettingRevertButtons = false;
 
   ColorScaleWindowModel Window;
+  ColorPickerModel Colors;
+
+  // The window's commands.
+  // The last colour picked; the letter is empty while the picker waits.
+  QString PickedColorLetter;
+  int PickedRed = 0, PickedGreen = 0, PickedBlue = 0;
+  int SelectedPointer = 1; // the pointer under the last press on a pointer, 1..3
+  bool PointerDragging = false;
+  // Where the press that began a drag was, and where the pointers' parts were then (index 1..3),
+  // twips of the window.
+  double PtrDragStartX = 0;
+  std::array<double, 4> PtrStartBogLeft{};
+  std::array<double, 4> PtrStartP1X1{}, PtrStartP1X2{}, PtrStartP2X1{}, PtrStartP2X2{};
+  std::array<double, 4> PtrStartP3X1{}, PtrStartP3X2{}, PtrStartP4X1{}, PtrStartP4X2{};
+  // The press point inside the window for moving it, twips.
+  double WinDragStartX = 0, WinDragStartY = 0;
 
   ColorScaleState() {
     PointerOffset = static_cast<float>((Window.p1[1].X2 - Window.p1[1].X1) / 2);

@@ -66,6 +66,9 @@ struct ColorScaleWindowModel {
 
   TwipsButton reverttoDrZarns, Reverttounsaveduser, reverttosaveduser, CopyFrom, hideslider;
 
+  // The caption of the selector bar's button that opens and closes this window.
+  QString slideronCaption = QStringLiteral("Show Colors");
+
   ColorScaleWindowModel() {
     static constexpr std::array<double, 4> designX{0, 576, 2742, 4908};
     static constexpr std::array<const char *, 4> bogText{"", "Bad", "OK", "Good"};
@@ -95,5 +98,26 @@ struct ColorScaleWindowModel {
   ColorScaleWindowModel(const ColorScaleWindowModel &) = delete;
   ColorScaleWindowModel &operator=(const ColorScaleWindowModel &) = delete;
 };
+
+// The colour picker `Colors`: a frame of the main window with six colour boxes, placed beside the
+// pointer whose colour is being picked. Place and size in the main window's units (pixels).
+struct ColorPickerModel {
+  bool Visible = false;
+  double Left = 0, Top = 0;
+  double Width = 44, Height = 150;
+  QString Caption = QStringLiteral(" Color ");
+};
+
+// The six boxes from top to bottom: letter and colour.
+struct ColorBox {
+  QChar Letter;
+  int Red, Green, Blue;
+};
+inline constexpr std::array<ColorBox, 6> ColorBoxes{{{u'R', 255, 0, 0},
+                                                    {u'Y', 255, 255, 0},
+                                                    {u'G', 0, 255, 0},
+                                                    {u'C', 0, 255, 255},
+                                                    {u'B', 0, 0, 255},
+                                                    {u'M', 255, 0, 255}}};
 
 } // namespace kelvara

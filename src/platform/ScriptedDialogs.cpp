@@ -1,5 +1,7 @@
 #include "platform/ScriptedDialogs.h"
 
+#include "platform/InputText.h"
+
 namespace kelvara {
 
 MsgResult DefaultResult(MsgButtons buttons, MsgDefault defaultButton) {
@@ -42,7 +44,9 @@ std::optional<QString> ScriptedDialogs::NextInput(Shown::Kind kind, const QStrin
     answers_.pop_front();
     if (a.cancelled)
       return std::nullopt;
-    return a.text;
+    // The answer stands for what the user typed, so it reaches the program as a real input
+    // box would hand it over.
+    return InputBoxText(a.text);
   }
   unexpected_ << prompt;
   return std::nullopt;

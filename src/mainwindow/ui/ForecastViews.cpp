@@ -10,6 +10,8 @@
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/SelectorBarView.h"
 #include "mapview/MapOptionsCommands.h"
+#include "mapview/ScaleFiles.h"
+#include "mapview/ui/ColorPickerWidget.h"
 #include "mapview/ui/ColorScaleWidget.h"
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
@@ -25,6 +27,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   map_->setMouseTracking(true);
   options_ = new MapOptionsFrame(state.map.MapOptions, &client_);
   colors_ = new ColorScaleWidget(state.colors.Window, &client_);
+  picker_ = new ColorPickerWidget(state.colors.Colors, &client_);
   bar_ = new SelectorBarView(viewer.Selectors(), client_);
   bar_->AfterHandler = [this] { Refresh(); };
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
@@ -44,10 +47,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
     DFontsize_Click(viewer_.Map());
     Refresh();
   });
-  connect(colors_, &ColorScaleWidget::HideClicked, this, [this] {
-    state_.colors.Window.Visible = false;
-    Refresh();
-  });
+  WireColorWindow();
 
   client_.installEventFilter(this);
   WireLifeCycle(window);
@@ -89,6 +89,54 @@ void ForecastViews::WireLifeCycle(Filesform &window) {
     viewer_.Notes().Unload();
     dayFiles_->Refresh();
   };
+  window.shutdownHooks.OfferToKeepColourScheme = [this] { viewer_.ColorWindow().oktoclear(); };
+}
+
+void ForecastViews::WireColorWindow() {
+  ColorScaleWindow &window = viewer_.ColorWindow();
+  window.Hooks().Refresh = [this] { Refresh(); };
+  auto command = [this](void (ColorScaleWindow::*handler)()) {
+    return [this, handler] {
+      (viewer_.ColorWindow().*handler)();
+      Refresh();
+    };
+  };
+  connect(colors_, &ColorScaleWidget::MousePressed, this,
+          [this](Qt::MouseButton button, double x, double y) {
+            viewer_.ColorWindow().MousePress(button, x, y);
+            Refresh();
+          });
+  // A drag step changes only the colour window; the map is left as it is until the release.
+  connect(colors_, &ColorScaleWidget::MouseMoved, this,
+          [this](Qt::MouseButtons buttons, double x, double y) {
+            viewer_.ColorWindow().MouseMove(buttons, x, y);
+            colors_->Refresh();
+          });
+  connect(colors_, &ColorScaleWidget::MouseReleased, this,
+          [this](Qt::MouseButton button, double x, double y) {
+            viewer_.ColorWindow().MouseRelease(button, x, y);
+            Refresh();
+          });
+  connect(colors_, &ColorScaleWidget::RevertToDefaultClicked, this,
+          command(&ColorScaleWindow::reverttoDrZarnsClick));
+  connect(colors_, &ColorScaleWidget::RevertToSavedUserClicked, this,
+          command(&ColorScaleWindow::reverttosaveduserClick));
+  connect(colors_, &ColorScaleWidget::RevertToUnsavedUserClicked, this,
+          command(&ColorScaleWindow::ReverttounsaveduserClick));
+  connect(colors_, &ColorScaleWidget::HideClicked, this,
+          command(&ColorScaleWindow::hidesliderClick));
+  connect(colors_, &ColorScaleWidget::CopyFromClicked, this, [this] {
+    CopyFrom_Click(viewer_.Map(), state_.colors);
+    Refresh();
+  });
+  connect(picker_, &ColorPickerWidget::BoxClicked, this, [this](int box) {
+    viewer_.ColorWindow().ColorBoxClick(box);
+    picker_->Refresh();
+  });
+  connect(picker_, &ColorPickerWidget::CloseClicked, this, [this] {
+    viewer_.ColorWindow().CancelColorPick();
+    picker_->Refresh();
+  });
 }
 
 void ForecastViews::UpdateMetrics() {
@@ -118,6 +166,7 @@ void ForecastViews::Refresh() {
   map_->Refresh();
   options_->Refresh();
   colors_->Refresh();
+  picker_->Refresh();
   bar_->Render();
   dayFiles_->Refresh();
 }

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace kelvara {
 
+class ColorPickerWidget;
 class ColorScaleWidget;
 class DayFilesViews;
 class Filesform;
@@ -29,12 +30,15 @@ public:
   SelectorBarView &Bar() { return *bar_; }
   MapPictureWidget &MapPicture() { return *map_; }
   DayFilesViews &DayFiles() { return *dayFiles_; }
+  ColorScaleWidget &ColorScale() { return *colors_; }
+  ColorPickerWidget &ColorPicker() { return *picker_; }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void WireLifeCycle(Filesform &window);
+  void WireColorWindow();
   // The window's size as the map code sees it.
   void UpdateMetrics();
   // "Map Options" in the middle of the window, the busy line at its bottom-left corner.
@@ -46,6 +50,7 @@ private:
   MapPictureWidget *map_ = nullptr;
   MapOptionsFrame *options_ = nullptr;
   ColorScaleWidget *colors_ = nullptr;
+  ColorPickerWidget *picker_ = nullptr;
   SelectorBarView *bar_ = nullptr;
   DayFilesViews *dayFiles_ = nullptr;
 };

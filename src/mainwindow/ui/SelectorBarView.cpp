@@ -7,6 +7,7 @@
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeLists.h"
 #include "mainwindow/TimeStep.h"
+#include "mapview/ColorScaleState.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -162,6 +163,7 @@ void SelectorBarView::Render() {
   Place(*fcst_, bar.Fcst);
   Place(*prevTime_, bar.PrevTime);
   Place(*nextTime_, bar.NextTime);
+  slideron_->setText(ctx_.colors.Window.slideronCaption);
   Place(*slideron_, bar.slideron);
   Place(*optionson_, bar.optionson);
   pwait_->setText(bar.PwaitText);

@@ -1,5 +1,7 @@
 #include "platform/ui/QtDialogs.h"
 
+#include "platform/InputText.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,7 +50,7 @@ std::optional<QString> AskText(QWidget *parent, const QString &prompt, const QSt
   const QString text = QInputDialog::getText(parent, title, prompt, echo, defaultText, &ok);
   if (!ok)
     return std::nullopt;
-  return text;
+  return InputBoxText(text);
 }
 
 } // namespace
