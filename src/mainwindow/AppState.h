@@ -5,6 +5,7 @@
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
+#include "download/AvailabilityGrid.h"
 #include "download/DownloadRunState.h"
 #include "download/TextImport.h"
 #include "mainwindow/SelectorBarModel.h"
@@ -24,7 +25,7 @@ namespace kelvara {
 
 // Everything the program shares for the whole run. The main window owns the one instance and
 // hands references to the code that needs them; tests build their own.
-// The availability grid and the download run add their state structs here when they are built.
+// The download run adds its state struct here when it is built.
 struct AppState {
   ProgramSettings settings;
   Selection selection;
@@ -38,7 +39,8 @@ struct AppState {
   TurnpointTable turnpoints;
   TaskState task;
   SelectorBarModel bar;
-  GridTimeRows timeRows;
+  GridTimeRows timeRows;      // the availability grid's time range and time-box captions
+  AvailabilityState avail;    // availability table and grid
   DateListState dates;
   SnapshotState snapshots;
   SoundOptionsModel soundOptions;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "download/GridTimeRows.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,18 +19,6 @@ struct ProgramSettings;
 struct SelectorBarModel;
 struct Selection;
 struct Tables;
-
-// The time rows of the availability grid that the lists look at. Reading a map's settings puts
-// the range back to 1..16; the grid narrows it to the region's window (4..16 for the time mark
-// "21z", 1..13 for "18z") at its first parameter Hide/Show toggle. The grid owns both once it is
-// built; until then nothing narrows the range.
-struct GridTimeRows {
-  int FirstTimeRow = 1;
-  int LastTimeRow = 16;
-  // Local-time captions of the grid's time boxes, index = time row 1..16. A row's caption is the
-  // same for every parameter, so it is kept once per row.
-  std::array<QString, 17> TimeCaption;
-};
 
 // State of the date list that lives beside the selection.
 struct DateListState {
