@@ -1,0 +1,180 @@
+#include "SampleDataSet.h"
+#include "SelectorFixture.h"
+
+#include "datastore/ModelGridFile.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/ForecastViewer.h"
+#include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/ForecastViews.h"
+#include "mainwindow/ui/SelectorBarView.h"
+#include "mapview/ScaleFiles.h"
+#include "mapview/ui/ColorPickerWidget.h"
+#include "mapview/ui/ColorScaleWidget.h"
+#include "platform/ProgramEnd.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kelvara::test {
+namespace {
+
+// The main window on the sample map with one stored day shown, its colour window driven with
+// real mouse events.
+class ColorWindowViewsTest : public ::testing::Test {
+protected:
+  ColorWindowViewsTest() {
+    for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp",
+                             "Sample Mifflin.ini", "Sample Mifflin.sca", "Sample Mifflin.bin",
+                             "Sample Mifflin.dat", "SoundingURL.txt"})
+      dir.CopyShipped(name);
+    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
+                             "Password = p\r\n");
+    state.secrets = SecretBox(dir.File("keys"));
+    form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
+  }
+  ~ColorWindowViewsTest() override { form.hide(); }
+
+  // Shows the window, stores the day and picks it from the date list.
+  void ShowStoredDay() {
+    Tables tables;
+    setparmdata(tables);
+    setregiondata(tables);
+    ModelGrid grid;
+    ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
+    StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
+    ASSERT_TRUE(form.ShowFirstTime());
+    QApplication::processEvents();
+    SelectorBarView &bar = views.Bar();
+    bar.DropButton(BarSelector::Date).click();
+    emit bar.List(BarSelector::Date).itemClicked(bar.List(BarSelector::Date).item(2));
+    ASSERT_EQ(state.selection.SeeParameter, "Thermal Strength");
+    dialogs.Clear();
+  }
+
+  void Mouse(QEvent::Type type, QWidget &widget, QPointF at, Qt::MouseButton button,
+             Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+  }
+  // Twips of the colour window to its pixels.
+  static QPointF Px(double x, double y) { return {x / TwipsPerPixel, y / TwipsPerPixel}; }
+  void Press(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(QEvent::MouseButtonPress, views.ColorScale(), at, button, button);
+  }
+  void MoveTo(QPointF at) {
+    Mouse(QEvent::MouseMove, views.ColorScale(), at, Qt::NoButton, Qt::LeftButton);
+  }
+  void ReleaseAt(QPointF at) {
+    Mouse(QEvent::MouseButtonRelease, views.ColorScale(), at, Qt::LeftButton, Qt::NoButton);
+  }
+  double Stem(int i) const { return state.colors.Window.p4[i].X1; }
+  QString ScaleLine(int parameter) const {
+    return QString::fromLatin1(dir.Read("Mifflin.sca")).split("\r\n").value(parameter - 1);
+  }
+
+  TempProgramDir dir;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2010, 4, 20), QTime(10, 0))};
+  AppState state;
+  ForecastViewer viewer{state, dialogs, clock};
+  Filesform form{state, dialogs, clock, dir.Path()};
+  ForecastViews views{form, state, viewer};
+};
+
+TEST_F(ColorWindowViewsTest, DragPickAndKeepTheSchemeThroughTheWidgets) {
+  ShowStoredDay();
+  views.Bar().SliderOnButton().click();
+  ASSERT_TRUE(views.ColorScale().isVisible());
+  EXPECT_EQ(views.Bar().SliderOnButton().text(), "Hide Colors");
+  const QImage before = state.map.map.Image();
+
+  // Drag the Middle pointer 40 pixels to the left.
+  const QPointF grip = Px(Stem(2), 700);
+  Press(grip);
+  MoveTo(grip - QPointF(40, 0));
+  EXPECT_EQ(state.map.map.Image(), before) << "the map waits for the release";
+  ReleaseAt(grip - QPointF(40, 0));
+  EXPECT_NEAR(Stem(2), grip.x() * TwipsPerPixel - 600, 1e-6);
+  EXPECT_NE(state.colors.Window.pval[2].Caption, "Middle");
+  EXPECT_EQ(state.colors.Window.Caption, " Unsaved User Defined Color Scheme ");
+  EXPECT_TRUE(state.colors.ScalesEdited);
+  EXPECT_NE(state.map.map.Image(), before) << "the release repaints the circles";
+
+  // A right press on the Max pointer opens the picker beside it; its red box is clicked.
+  bool pickerShown = false;
+  QTimer::singleShot(0, [&] {
+    ColorPickerWidget &picker = views.ColorPicker();
+    pickerShown = picker.isVisible();
+    const QPoint red = picker.BoxRect(0).center();
+    Mouse(QEvent::MouseButtonRelease, picker, red, Qt::LeftButton, Qt::NoButton);
+  });
+  Press(Px(Stem(3), 700), Qt::RightButton);
+  EXPECT_TRUE(pickerShown);
+  EXPECT_FALSE(views.ColorPicker().isVisible());
+  EXPECT_EQ(state.colors.MaxR * 65536 + state.colors.MaxG * 256 + state.colors.MaxB, 0xFF0000);
+
+  // Another parameter: the question, and a Yes keeps the scheme in the map's scale file.
+  dialogs.AnswerMessage(MsgResult::Yes);
+  SelectorBarView &bar = views.Bar();
+  bar.DropButton(BarSelector::Parameter).click();
+  QListWidget &parameters = bar.List(BarSelector::Parameter);
+  emit parameters.itemClicked(parameters.item(1));
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.Texts().first().startsWith(
+      "The Color Scheme on the map used for Thermal Strength ( Unsaved User Defined )"));
+  const QStringList fields = ScaleLine(1).split('\t');
+  ASSERT_EQ(fields.size(), 18);
+  EXPECT_EQ(fields[4], "User Defined");
+  EXPECT_TRUE(fields[14].endsWith('R')) << fields[14].toStdString();
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+TEST_F(ColorWindowViewsTest, TheWindowsPlaceIsKeptPerMap) {
+  for (const char *ext : {".bmp", ".ini", ".sca", ".bin", ".dat"})
+    dir.CopyShipped(QStringLiteral("Sample Mifflin") + ext, QStringLiteral("Ridge") + ext);
+  ShowStoredDay();
+  views.Bar().SliderOnButton().click();
+  const QPoint ridgePlace = views.ColorScale().pos();
+
+  // Dragged by a spot of the frame that is no pointer, label or bar.
+  const QPointF grip = Px(3000, 100);
+  Press(grip);
+  MoveTo(grip + QPointF(60, 80));
+  ReleaseAt(grip + QPointF(60, 80));
+  const QPoint moved = views.ColorScale().pos();
+  EXPECT_EQ(moved, ridgePlace + QPoint(60, 80));
+
+  // Far off the main window: a strip stays inside.
+  Press(grip);
+  MoveTo(grip + QPointF(-5000, 3000));
+  ReleaseAt(grip + QPointF(-5000, 3000));
+  const QWidget &client = *views.ColorScale().parentWidget();
+  EXPECT_EQ(views.ColorScale().geometry().right() + 1, 20);
+  EXPECT_EQ(views.ColorScale().y(), client.height() - 20);
+  // Taken back by its strip, still partly outside on the left.
+  Press(grip);
+  MoveTo(grip + QPointF(200, -300));
+  ReleaseAt(grip + QPointF(200, -300));
+  const QPoint kept = views.ColorScale().pos();
+  ASSERT_LT(kept.x(), 0);
+
+  SelectorBarView &bar = views.Bar();
+  auto pickMap = [&](const QString &name) {
+    bar.DropButton(BarSelector::Map).click();
+    QListWidget &maps = bar.List(BarSelector::Map);
+    const auto found = maps.findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    emit maps.itemClicked(found.first());
+  };
+  pickMap("Ridge");
+  EXPECT_EQ(views.ColorScale().pos(), ridgePlace);
+  pickMap("Mifflin");
+  EXPECT_EQ(views.ColorScale().pos(), kept);
+}
+
+} // namespace
+} // namespace kelvara::test
