@@ -9,9 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libproj-dev
   fonts-liberation fontconfig
 )
-if [ "${1:-}" = "--run" ]; then
-  packages+=(xvfb xauth)
-fi
+case "${1:-}" in
+  --run) packages+=(xvfb xauth) ;;
+  # clang with its libFuzzer and sanitizer runtimes, for the targets under fuzz/.
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
