@@ -13,6 +13,7 @@
 #include "mainwindow/Snapshots.h"
 #include "mainwindow/Soundings.h"
 #include "mapview/ColorScaleState.h"
+#include "mapview/MapMouseState.h"
 #include "mapview/MapState.h"
 #include "mapview/PainterState.h"
 #include "mapview/ScaleTable.h"
@@ -38,6 +39,7 @@ struct AppState {
   PainterState painter;
   TurnpointTable turnpoints;
   TaskState task;
+  MapMouseState mouse;
   SelectorBarModel bar;
   GridTimeRows timeRows;      // the availability grid's time range and time-box captions
   AvailabilityState avail;    // availability table and grid

@@ -28,6 +28,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
                  state.tables,   state.timeRows,  state.dates,    state.map,
                  state.colors,   state.painter.PreviousMapName, state.settings,
                  dialogs,        clock,           {}},
+      interaction_(map_, state.turnpoints, state.task, state.mouse, state.CirclesState),
       snapshots_(state, dialogs), notes_(state, dialogs) {
   MapHooks &m = map_.hooks;
   m.putprogramini = [this] {
@@ -76,6 +77,10 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   ColorScaleWindowHooks &c = colorWindow_.Hooks();
   c.DrawCircles = [this] { painter_.DrawCircles(); };
   c.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+
+  MapInteractionHooks &i = interaction_.hooks;
+  i.CombosOff = [this] { CombosOff(state_.bar); };
+  i.BlankMapMargins = [this] { painter_.BlankMapMargins(); };
 
   DataSetHooks &d = dataSetHooks_;
   d.PwaitON = [this] { PwaitON(state_.bar, selectors_.hooks.RepaintNow); };

@@ -7,6 +7,7 @@
 #include "mapview/ColorScaleEngine.h"
 #include "mapview/ColorScaleWindow.h"
 #include "mapview/MapContext.h"
+#include "mapview/MapInteraction.h"
 #include "mapview/Painter.h"
 #include "mapview/TurnpointPainter.h"
 
@@ -36,6 +37,8 @@ public:
   DataSetHooks &DataSetCalls() { return dataSetHooks_; }
   SnapshotCommands &Snapshots() { return snapshots_; }
   NotesOfTheDay &Notes() { return notes_; }
+  // The mouse on the map, its popup menu and the task; the windows bind its popup hooks.
+  MapInteraction &Interaction() { return interaction_; }
 
   // Start-up steps, run once AppDir is known.
   void BuildTables();   // region and parameter tables
@@ -63,6 +66,7 @@ private:
   MapContext map_;
   ColorScaleWindow colorWindow_;
   SelectorContext selectors_;
+  MapInteraction interaction_;
   DataSetHooks dataSetHooks_;
   SnapshotCommands snapshots_;
   NotesOfTheDay notes_;

@@ -70,10 +70,13 @@ void ComputeGeoReference(MapState &s, const WindowMetrics &window) {
                  single(s.ViewBottom - s.ViewTop));
 
   setcwidth(s, s.CircleRad);
+  SetWindowBounds(s, window);
+}
 
+void SetWindowBounds(MapState &s, const WindowMetrics &window) {
   s.WindowTopLat = s.ViewTop - s.LatPerPixel * s.MapY;
   s.WindowBottomLat = s.WindowTopLat + s.LatPerPixel * window.OuterHeight;
-  s.WindowLeftLon = single(s.ViewLeft - s.LonPerPixel * s.MapX);
+  s.WindowLeftLon = static_cast<float>(s.ViewLeft - s.LonPerPixel * s.MapX);
   s.WindowRightLon = s.WindowLeftLon + s.LonPerPixel * window.OuterWidth;
 }
 

@@ -25,6 +25,10 @@ void setcwidth(MapState &state, double cradiusKm);
 // box's user scale, the circle width and the window bounds. The picture must be loaded.
 void ComputeGeoReference(MapState &state, const WindowMetrics &window);
 
+// The latitudes and longitudes at the main window's edges over the picture, whose top-left
+// corner lies at (-MapX, -MapY) in picture pixels.
+void SetWindowBounds(MapState &state, const WindowMetrics &window);
+
 // The whole geo-reference step of a map change: the computation above, then the grid ticks and
 // the turnpoints.
 bool setcoords(MapContext &ctx);

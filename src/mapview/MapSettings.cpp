@@ -233,13 +233,38 @@ bool putmapini(MapContext &ctx) {
   return written;
 }
 
+namespace {
+
+QString BitmapPath(const MapContext &ctx) {
+  return ctx.AppDir + ctx.sel.CurrentMapName + QStringLiteral(".bmp");
+}
+
+void ReportMissingBitmap(MapContext &ctx) {
+  ctx.dialogs.Message(QStringLiteral("The map picture ") + BitmapPath(ctx) +
+                      QStringLiteral(" is missing or cannot be read. A blank map is shown."));
+}
+
+} // namespace
+
+void ReloadMapPicture(MapContext &ctx) {
+  Canvas &m = ctx.state.map;
+  const double left = m.ScaleLeft(), top = m.ScaleTop();
+  const double width = m.ScaleWidth(), height = m.ScaleHeight();
+  QImage picture(BitmapPath(ctx));
+  if (picture.isNull()) {
+    ReportMissingBitmap(ctx);
+    picture = QImage(std::max(m.PixelWidth(), 1), std::max(m.PixelHeight(), 1), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+  }
+  m.SetPicture(std::move(picture));
+  m.SetScale(left, top, width, height);
+}
+
 void loadmap(MapContext &ctx, bool /*forcesize*/) {
   MapState &s = ctx.state;
-  const QString path = ctx.AppDir + ctx.sel.CurrentMapName + QStringLiteral(".bmp");
-  QImage picture(path);
+  QImage picture(BitmapPath(ctx));
   if (picture.isNull()) {
-    ctx.dialogs.Message(QStringLiteral("The map picture ") + path +
-                        QStringLiteral(" is missing or cannot be read. A blank map is shown."));
+    ReportMissingBitmap(ctx);
     // Blank, but as large as the reference points say, so that the forecast still lines up.
     const auto extent = [](float a, float b) {
       const float far = std::max(a, b);

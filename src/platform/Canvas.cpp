@@ -41,6 +41,11 @@ QPointF Canvas::ToPixel(double x, double y) const {
           (y - scaleTop_) * image_.height() / scaleHeight_};
 }
 
+QPointF Canvas::FromPixel(QPointF pixel) const {
+  return {scaleLeft_ + pixel.x() * scaleWidth_ / image_.width(),
+          scaleTop_ + pixel.y() * scaleHeight_ / image_.height()};
+}
+
 void Canvas::SetFontName(const QString &family) {
   if (font_.family().compare(family, Qt::CaseInsensitive) == 0)
     return;

@@ -42,6 +42,8 @@ public:
   double ScaleHeight() const { return scaleHeight_; }
 
   QPointF ToPixel(double x, double y) const;
+  // The user coordinates of a pixel position.
+  QPointF FromPixel(QPointF pixel) const;
   // User units per pixel horizontally.
   double UnitsPerPixelX() const { return scaleWidth_ / image_.width(); }
 

@@ -15,10 +15,25 @@
 #include "mapview/ui/ColorScaleWidget.h"
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
+#include "mapview/ui/TaskForm.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 
 namespace kelvara {
+
+namespace {
+
+// Mouse buttons as the map's handlers count them: 1 left, 2 right, 4 middle, added up.
+int ButtonCode(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+         (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+} // namespace
 
 ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer &viewer)
     : QObject(&window), state_(state), viewer_(viewer), client_(*window.centralWidget()) {
@@ -35,10 +50,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };
 
-  connect(map_, &MapPictureWidget::Moved, this, [this](Qt::MouseButtons, QPoint) {
-    CombosOff(state_.bar);
-    bar_->Render();
-  });
+  map_->SetOverlays(&state.task.Overlay, &state.mouse.Curs);
   connect(options_, &MapOptionsFrame::CircleDiaClicked, this, [this] {
     CircleDia_Click(viewer_.Map());
     Refresh();
@@ -49,8 +61,19 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   });
   WireColorWindow();
 
+  connect(options_, &MapOptionsFrame::tptSizeClicked, this, [this] {
+    viewer_.Interaction().tptSize();
+    Refresh();
+  });
+  connect(options_, &MapOptionsFrame::hideoptionsClicked, this, [this] {
+    viewer_.Interaction().hideoptions();
+    Refresh();
+  });
+
   client_.installEventFilter(this);
+  options_->installEventFilter(this);
   WireLifeCycle(window);
+  WireMapMouse(window);
   UpdateMetrics();
   Refresh();
 }
@@ -85,6 +108,8 @@ void ForecastViews::WireLifeCycle(Filesform &window) {
     Refresh();
   };
   window.shutdownHooks.MapOptionsVisible = [this] { return state_.map.MapOptions.Visible; };
+  window.shutdownHooks.HideMapOptions = [this] { viewer_.Interaction().hideoptions(); };
+  start.AllocateTaskTable = [this] { state_.task.TaskTable = {}; };
   window.shutdownHooks.CloseNotes = [this] {
     viewer_.Notes().Unload();
     dayFiles_->Refresh();
@@ -139,6 +164,55 @@ void ForecastViews::WireColorWindow() {
   });
 }
 
+void ForecastViews::WireMapMouse(Filesform &window) {
+  MapInteraction &mouse = viewer_.Interaction();
+  MapInteractionHooks &h = mouse.hooks;
+  h.ShowPopupMenu = [this](const QStringList &captions) { return ShowPopupMenu(captions); };
+  h.ShowTaskForm = [this] { ShowTaskForm(); };
+  h.mnuHelp = [&window] { window.ShowHelp(); };
+  h.SetOptionsonCaption = [this](const QString &caption) {
+    bar_->OptionsOnButton().setText(caption);
+  };
+
+  const auto units = [this](QPoint pixel) { return state_.map.map.FromPixel(QPointF(pixel)); };
+  connect(map_, &MapPictureWidget::Pressed, this, [this, units](Qt::MouseButton b, QPoint at) {
+    const QPointF p = units(at);
+    viewer_.Interaction().MouseDown(ButtonCode(b), p.x(), p.y());
+    Refresh();
+  });
+  connect(map_, &MapPictureWidget::Moved, this, [this, units](Qt::MouseButtons b, QPoint at) {
+    const QPointF p = units(at);
+    viewer_.Interaction().MouseMove(ButtonCode(b), p.x(), p.y());
+    map_->Refresh();
+    bar_->Render();
+  });
+  connect(map_, &MapPictureWidget::Released, this, [this, units](Qt::MouseButton b, QPoint at) {
+    const QPointF p = units(at);
+    viewer_.Interaction().MouseUp(ButtonCode(b), p.x(), p.y());
+    Refresh();
+  });
+}
+
+QMenu *ForecastViews::PopupMenu() const { return popup_; }
+TaskForm *ForecastViews::TaskWindow() const { return taskForm_; }
+
+int ForecastViews::ShowPopupMenu(const QStringList &captions) {
+  QMenu menu(map_);
+  menu.setTitle(QStringLiteral("Rightclick"));
+  for (const QString &caption : captions)
+    menu.addAction(caption);
+  popup_ = &menu;
+  const QAction *chosen = menu.exec(QCursor::pos());
+  popup_ = nullptr;
+  return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
+}
+
+void ForecastViews::ShowTaskForm() {
+  if (!taskForm_)
+    taskForm_ = new TaskForm(state_.task.TaskForm, client_.window());
+  taskForm_->ShowWithFocus();
+}
+
 void ForecastViews::UpdateMetrics() {
   WindowMetrics &w = viewer_.Map().window;
   w.ScaleLeft = 0;
@@ -164,6 +238,8 @@ void ForecastViews::PlaceOptionsAndBusyLine() {
 
 void ForecastViews::Refresh() {
   map_->Refresh();
+  if (taskForm_)
+    taskForm_->Refresh();
   options_->Refresh();
   colors_->Refresh();
   picker_->Refresh();
@@ -176,6 +252,20 @@ bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
     UpdateMetrics();
     setButtonlefts(state_.bar, client_.width());
     PlaceOptionsAndBusyLine();
+  }
+  if (watched == options_ && (event->type() == QEvent::MouseButtonPress ||
+                              event->type() == QEvent::MouseMove)) {
+    // The frame is dragged by its own surface; its boxes and buttons keep their clicks.
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPointF at = mouse->position();
+    if (event->type() == QEvent::MouseButtonPress) {
+      viewer_.Interaction().OptionsMouseDown(at.x(), at.y());
+    } else {
+      const QPointF step =
+          viewer_.Interaction().OptionsMouseMove(ButtonCode(mouse->buttons()), at.x(), at.y());
+      if (!step.isNull())
+        options_->move(options_->pos() + step.toPoint());
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class QMenu;
 class QWidget;
 
 namespace kelvara {
@@ -14,6 +16,7 @@ class ForecastViewer;
 class MapOptionsFrame;
 class MapPictureWidget;
 class SelectorBarView;
+class TaskForm;
 struct AppState;
 
 // The main window's client area: the map picture, the frame "Map Options", the colour-scale
@@ -32,6 +35,10 @@ public:
   DayFilesViews &DayFiles() { return *dayFiles_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }
+  MapOptionsFrame &MapOptions() { return *options_; }
+  // The map's right-click menu while it is open (null otherwise).
+  QMenu *PopupMenu() const;
+  TaskForm *TaskWindow() const;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,6 +46,9 @@ protected:
 private:
   void WireLifeCycle(Filesform &window);
   void WireColorWindow();
+  void WireMapMouse(Filesform &window);
+  int ShowPopupMenu(const QStringList &captions);
+  void ShowTaskForm();
   // The window's size as the map code sees it.
   void UpdateMetrics();
   // "Map Options" in the middle of the window, the busy line at its bottom-left corner.
@@ -53,6 +63,8 @@ private:
   ColorPickerWidget *picker_ = nullptr;
   SelectorBarView *bar_ = nullptr;
   DayFilesViews *dayFiles_ = nullptr;
+  QPointer<QMenu> popup_;
+  QPointer<TaskForm> taskForm_;
 };
 
 } // namespace kelvara

@@ -6,18 +6,26 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace kelvara {
 
 MapOptionsFrame::MapOptionsFrame(const MapOptionsModel &model, QWidget *parent)
     : QFrame(parent), model_(model), circleDia_(new QLineEdit(this)),
-      dFontsize_(new QLineEdit(this)), mzoff_(new QLineEdit(this)), res_(new QLabel(this)) {
+      dFontsize_(new QLineEdit(this)), mzoff_(new QLineEdit(this)), res_(new QLabel(this)),
+      tptSize_(new QPushButton(QStringLiteral("Turnpoint Size etc."), this)),
+      hideoptions_(new QPushButton(QStringLiteral("X"), this)) {
   setFrameShape(QFrame::Box);
   auto *layout = new QFormLayout(this);
+  hideoptions_->setFixedWidth(24);
+  layout->addRow(QString(), hideoptions_);
   layout->addRow(QStringLiteral("Circle Dia. (km)"), circleDia_);
   layout->addRow(QStringLiteral("Data Font Size (pts)"), dFontsize_);
   layout->addRow(QStringLiteral("Zulu offset"), mzoff_);
   layout->addRow(QString(), res_);
+  layout->addRow(QString(), tptSize_);
+  connect(tptSize_, &QPushButton::clicked, this, &MapOptionsFrame::tptSizeClicked);
+  connect(hideoptions_, &QPushButton::clicked, this, &MapOptionsFrame::hideoptionsClicked);
   // The boxes are edited through their question, so a click on them starts it.
   for (QLineEdit *box : {circleDia_, dFontsize_, mzoff_}) {
     box->setReadOnly(true);

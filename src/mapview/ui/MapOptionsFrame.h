@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace kelvara {
 
@@ -24,6 +25,8 @@ public:
 signals:
   void CircleDiaClicked();
   void DFontsizeClicked();
+  void tptSizeClicked();     // "Turnpoint Size etc."
+  void hideoptionsClicked(); // the close button "X"
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +37,8 @@ private:
   QLineEdit *dFontsize_;
   QLineEdit *mzoff_;
   QLabel *res_;
+  QPushButton *tptSize_;
+  QPushButton *hideoptions_;
 };
 
 } // namespace kelvara

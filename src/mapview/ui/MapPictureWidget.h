@@ -1,10 +1,15 @@
 #pragma once
 
+#include "mapview/MapMouseState.h"
+
 #include <QWidget>
+
+class QLabel;
 
 namespace kelvara {
 
 struct MapState;
+struct TaskOverlay;
 
 // The picture box "map": shows the map's backing picture with a one-pixel border, sized to it.
 // The main window moves it to MapState::MapLeft/MapTop and calls Refresh() after drawing.
@@ -15,6 +20,11 @@ public:
 
   // Takes the picture's size, place and visibility from the state and repaints.
   void Refresh();
+
+  // What lies over the picture without being part of it: the task's circles and legs and the
+  // hover label "Curs". Either may be null.
+  void SetOverlays(const TaskOverlay *task, const MapMouseState::HoverLabel *curs);
+  QLabel &Curs() { return *curs_; }
 
 signals:
   // Mouse events in picture pixels, for the map's interaction commands.
@@ -30,6 +40,9 @@ protected:
 
 private:
   MapState &state_;
+  const TaskOverlay *task_ = nullptr;
+  const MapMouseState::HoverLabel *cursModel_ = nullptr;
+  QLabel *curs_;
 };
 
 } // namespace kelvara
