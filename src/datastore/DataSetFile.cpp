@@ -153,6 +153,9 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   if (!dataSet.DataChanged)
     return true;
   dataSet.DataChanged = false;
+  // A data set without a window holds nothing of a day; saving it would file an empty day.
+  if (dataSet.AllocatedCols() == 0 || dataSet.AllocatedRows() == 0)
+    return true;
   const bool importVisible = hooks.ImportWindowVisible && hooks.ImportWindowVisible();
   if (selection.DownloadPending && !importVisible)
     return true;

@@ -7,6 +7,7 @@
 #include "datastore/Tables.h"
 #include "download/AvailabilityGrid.h"
 #include "download/DownloadRunState.h"
+#include "download/DownloadState.h"
 #include "download/TextImport.h"
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
@@ -47,6 +48,7 @@ struct AppState {
   SnapshotState snapshots;
   SoundOptionsModel soundOptions;
   DownloadRunState run;
+  DownloadState download; // the current request and its batch
   ImportState import;
   // Seals the provider password in program.ini; tests point it at their own key folder.
   SecretBox secrets;

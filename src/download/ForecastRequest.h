@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kelvara {
+
+struct DownloadContext;
+
+// Fetches the file RequestFile for the cell (FetchParmCol, FetchTimeRow): paints the cell's label
+// while it is asked for, skips the hours the provider does not publish, downloads the reply into
+// "Data.zip" in the download folder (two tries), extracts it, and hands the text to the date
+// probe's header parse (DownloadPending) or to ProcessDownload. A reply without a file is
+// examined for the provider's refusal, which sets StopDownloads, and logged.
+void GetWeb(DownloadContext &ctx);
+
+} // namespace kelvara

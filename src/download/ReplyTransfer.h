@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace kelvara {
+
+struct TransferLimits {
+  std::chrono::milliseconds connect{15000};
+  std::chrono::milliseconds total{60000};
+  std::chrono::milliseconds stall{20000}; // no byte for this long ends the transfer
+  std::uint64_t maxBytes = 8u << 20;       // a forecast archive is well under 1 MB
+};
+
+struct TransferRequest {
+  QString url;
+  QString path; // the reply lands here, complete or not at all
+  TransferLimits limits;
+  // Read by the transfer while it runs; setting it ends the transfer soon after.
+  const std::atomic<bool> *cancel = nullptr;
+};
+
+struct TransferResult {
+  bool failed = false; // no complete reply arrived (no file is left at `path` then)
+  bool tooLarge = false; // the reply passed `maxBytes`
+  bool cancelled = false;
+  long httpStatus = 0;
+  // The request's error code: the HTTP status of an error reply (its body is still kept as a
+  // complete reply), or the transfer library's code of a failed transfer; 0 when all went well.
+  int errorCode = 0;
+  QByteArray head; // the first bytes of an oversized reply, for the log
+};
+
+// Fetches `url` into the file `path` over plain HTTP. The reply goes to a temporary file beside
+// the target and gets the target's name only once complete; an error status with a complete
+// body is a complete reply. Safe to call from a worker thread: it touches nothing but its
+// arguments and the target file.
+TransferResult FetchReply(const TransferRequest &request);
+
+} // namespace kelvara

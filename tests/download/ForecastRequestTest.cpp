@@ -1,0 +1,419 @@
+#include "DownloadFixture.h"
+
+#include "download/Intake.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kelvara::test {
+namespace {
+
+using Fault = tp::Fault;
+
+// NE's window as the provider sends it: model-grid columns 10..60, rows 20..70.
+constexpr int FirstCol = 10, FirstRow = 20, Cols = 51, Rows = 51;
+
+class ForecastRequest : public DownloadFixture {
+protected:
+  void ExpectStoredValues(int p, int t, int hour) {
+    int mismatches = 0;
+    for (int c = 1; c <= Cols; ++c)
+      for (int r = 1; r <= Rows; ++r)
+        if (dataSet.CellGrid(p, t, c, r) != ExpectedStored(p, hour, FirstCol + c - 1, FirstRow + r - 1) &&
+            ++mismatches < 5)
+          ADD_FAILURE() << "cell (" << p << "," << t << ") col " << c << " row " << r << ": "
+                        << dataSet.CellGrid(p, t, c, r);
+    EXPECT_EQ(mismatches, 0);
+  }
+  void SetFault(Fault fault) {
+    provider.Configure([fault](tp::Config &c) { c.fault = fault; });
+  }
+  void BatchOpen() {
+    download.FilesOK = 0;
+    download.FilesWrong = 0;
+    download.BatchDay = 0;
+  }
+};
+
+TEST_F(ForecastRequest, GoodFileIsStoredGreenWithEveryValueAndLogged) {
+  Request("wfpm.21z.data.zip", 1, 10);
+
+  ASSERT_EQ(download.FilesOK, 1) << Log().toStdString();
+  EXPECT_EQ(download.FilesWrong, 0);
+  EXPECT_EQ(dataSet.AllocatedCols(), Cols);
+  EXPECT_EQ(dataSet.AllocatedRows(), Rows);
+  EXPECT_FALSE(selection.DateNotDownloaded);
+  EXPECT_TRUE(dataSet.DataChanged);
+  ExpectStoredValues(1, 10, 21);
+
+  const std::int16_t *r = dataSet.HeaderRecord(1, 10);
+  const std::int16_t expected[] = {-1, 1, 21, 4, 15, 2010, 5, 17, 9, 8, 12, 0, 10, 60, 20, 70,
+                                   2010, 4, 15, 14, 5, 30};
+  for (int item = 0; item < 22; ++item)
+    EXPECT_EQ(r[item], expected[item]) << "item " << item;
+
+  const CellLabel &label = grid.At(1, 10);
+  EXPECT_EQ(label.Colour, LabelColour::Green);
+  EXPECT_EQ(label.Caption, "9hr");
+  EXPECT_TRUE(label.Bold);
+  EXPECT_TRUE(grid.checkBoxFace[1][10]);
+
+  const QString url = download.ProviderBase + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip?id=pilot&pw=****";
+  EXPECT_EQ(download.LoggedUrl, url);
+  const QString log = Log();
+  EXPECT_TRUE(log.startsWith("\r\nDOWNLOADING FILES FOR NE\r\nTHIS EXPECTED DAY IS 15\r\n"
+                             "THIS EXPECTED MONTH IS 4\r\nTHIS DOWNLOAD WAS STARTED AT "))
+      << log.toStdString();
+  EXPECT_TRUE(log.endsWith("\r\n\r\n      Got: " + url + "\r\n\r\n")) << log.toStdString();
+  EXPECT_TRUE(download.Log.IsOpen()) << "the batch keeps its log open";
+  EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
+  EXPECT_TRUE(dialogs.History().empty());
+
+  // The batch's second file does not allocate again.
+  dataSet.CellGrid(1, 10, 1, 1) = 777;
+  Request("wfpm.0z.data.zip", 1, 13);
+  EXPECT_EQ(download.FilesOK, 2);
+  EXPECT_EQ(dataSet.CellGrid(1, 10, 1, 1), 777);
+  ExpectStoredValues(1, 13, 0);
+}
+
+TEST_F(ForecastRequest, HoursTheProviderDoesNotPublishAreNotAskedFor) {
+  grid.At(3, 8).Colour = LabelColour::Orange;
+  Request("hwcritft.19z.data.zip", 3, 8);
+  EXPECT_TRUE(provider.Requests().empty());
+  EXPECT_FALSE(dir.Exists("Downloads.txt"));
+  EXPECT_EQ(grid.At(3, 8).Colour, LabelColour::Magenta) << "stays until the grid is repainted";
+
+  for (const char *file : {"hwcritft.0z.data.zip", "hwcritft.3z.data.zip", "hwcritft.12z.data.zip",
+                           "hwcritft.15z.data.zip", "hwcritft.18z.data.zip"}) {
+    provider.ClearRequests();
+    Request(file, 3, 1);
+    EXPECT_EQ(provider.Requests().size(), 1u) << file;
+  }
+}
+
+TEST_F(ForecastRequest, RefusalIsShownOnceStopsTheRunAndIsLogged) {
+  for (int status : {200, 403}) {
+    SCOPED_TRACE(status);
+    dir.Write("Downloads.txt", "");
+    dialogs.Clear();
+    run.StopDownloads = false;
+    provider.Configure([status](tp::Config &c) {
+      c.userId = "someone else";
+      c.password = "x";
+      c.refusalStatus = status;
+    });
+    grid.At(1, 10).Colour = LabelColour::ButtonFace;
+    Request("wfpm.21z.data.zip", 1, 10);
+    EXPECT_TRUE(run.StopDownloads);
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_EQ(dialogs.Texts()[0], "Your data request has been refused by Dr. Zarn.  Please make sure "
+                                  "your Dr. Zarn Username and Password are correct.");
+    EXPECT_EQ(provider.Requests().size(), 1u) << "a page arrived: no second try";
+    provider.ClearRequests();
+    const QStringList lines = Log().split("\r\n");
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_TRUE(lines[1].endsWith("Asked for " + download.LoggedUrl));
+    EXPECT_TRUE(lines[2].startsWith("Got66 => ERROR => Sent to Dr. Zarns Registration Page =><html>"))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("<= End"));
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(grid.At(1, 10).Colour, LabelColour::ButtonFace) << "the label gets its colour back";
+    EXPECT_EQ(download.RequestErrorCode, status == 200 ? 0 : 403);
+  }
+}
+
+TEST_F(ForecastRequest, TwoFailedTriesLogFourLinesAndTellThePilot) {
+  provider.Stop();
+  download.ProviderBase = "http://127.0.0.1:1";
+  Request("wfpm.21z.data.zip", 1, 10);
+
+  const QStringList lines = Log().split("\r\n");
+  ASSERT_EQ(lines.size(), 6) << Log().toStdString(); // five lines and the end after the last CR LF
+  EXPECT_EQ(lines[0], "");
+  const QRegularExpression dated(R"(^\S+ +\S.* +Asked for )");
+  EXPECT_TRUE(dated.match(lines[1]).hasMatch()) << lines[1].toStdString();
+  EXPECT_EQ(lines[1].indexOf("Asked for ") % 14, 0) << "print zones";
+  EXPECT_EQ(lines[2], "Got66 =><= End");
+  EXPECT_EQ(lines[3], "GDATA66 len=0 =><= End");
+  EXPECT_EQ(lines[4], "");
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_EQ(dialogs.Texts()[0], "Error 7 Asked for " + download.LoggedUrl +
+                                    "\nAnd got no response, possibly a bad internet connection or a firewall.");
+  EXPECT_FALSE(run.StopDownloads);
+}
+
+TEST_F(ForecastRequest, RepliesWithoutAFileAreLoggedAndLeaveNothingBehind) {
+  struct Case {
+    Fault fault;
+    bool pageText; // the log shows the page's own text
+  };
+  const Case cases[] = {
+      {Fault::NotZip, true},        {Fault::Http404, true},        {Fault::Http500, true},
+      {Fault::CrcError, false},     {Fault::TruncatedZip, false},  {Fault::EntryDotDot, false},
+      {Fault::EntryAbsolute, false}, {Fault::EntryBackslash, false}, {Fault::SymlinkEntry, false},
+      {Fault::ManyEntries, false},  {Fault::ZipBomb, false},
+  };
+  dir.Write("x", "outside, untouched");
+  dir.Write("outside.txt", "outside, untouched");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    SetFault(c.fault);
+    dir.Write("Downloads.txt", "");
+    dialogs.Clear();
+    const auto start = std::chrono::steady_clock::now();
+    Request("wfpm.21z.data.zip", 1, 10);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(download.FilesOK, 0);
+    EXPECT_EQ(dataSet.AllocatedCols(), 0) << "nothing allocated";
+    EXPECT_FALSE(dataSet.DataChanged);
+    EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
+    EXPECT_EQ(dir.Read("x"), "outside, untouched");
+    EXPECT_EQ(dir.Read("outside.txt"), "outside, untouched");
+    EXPECT_FALSE(QFileInfo::exists("/abs/x"));
+    const QStringList lines = Log().split("\r\n");
+    ASSERT_GE(lines.size(), 4) << Log().toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Got66 =>")) << lines[2].toStdString();
+    if (c.pageText) {
+      EXPECT_TRUE(lines[2].contains("<html>"));
+    }
+    EXPECT_TRUE(dialogs.History().empty()) << "a reply arrived: no no-response message";
+    EXPECT_FALSE(run.StopDownloads);
+  }
+}
+
+TEST_F(ForecastRequest, BrokenTransfersLeaveNoFileAndEndWithinTheirLimits) {
+  download.Transfer.total = std::chrono::milliseconds(600);
+  download.Transfer.stall = std::chrono::milliseconds(400);
+  provider.Configure([](tp::Config &c) { c.trickleDelay = std::chrono::milliseconds(100); });
+  for (Fault fault : {Fault::Silent, Fault::CloseMidBody, Fault::Trickle}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    SetFault(fault);
+    dialogs.Clear();
+    const auto start = std::chrono::steady_clock::now();
+    Request("wfpm.21z.data.zip", 1, 10);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(download.FilesOK, 0);
+    EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_TRUE(dialogs.Texts()[0].startsWith("Error ")) << dialogs.Texts()[0].toStdString();
+    EXPECT_NE(download.RequestErrorCode, 0);
+  }
+}
+
+TEST_F(ForecastRequest, PasswordTravelsEncodedAndIsWrittenNowhere) {
+  settings.UserId = "glider pilot&co";
+  settings.UserPassword = "p&ss w+rd%41";
+  provider.Configure([](tp::Config &c) {
+    c.userId = "glider pilot&co";
+    c.password = "p&ss w+rd%41";
+  });
+  // A page that echoes the query, as some servers do.
+  provider.Configure([](tp::Config &c) { c.fileFaults["hft.21z.data.zip"] = Fault::NotZip; });
+  Request("wfpm.21z.data.zip", 1, 10);
+  ASSERT_EQ(download.FilesOK, 1) << Log().toStdString();
+  const auto requests = provider.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].password, "p&ss w+rd%41");
+  EXPECT_EQ(requests[0].id, "glider pilot&co");
+  EXPECT_NE(requests[0].target.find("pw=p%26ss%20w%2Brd%2541"), std::string::npos) << requests[0].target;
+  EXPECT_NE(requests[0].target.find("id=glider%20pilot%26co"), std::string::npos);
+
+  // A refused request whose page shows the password in each form a server might echo it.
+  provider.Configure([](tp::Config &c) { c.password = "other"; });
+  Request("hft.21z.data.zip", 2, 10);
+  EXPECT_TRUE(run.StopDownloads);
+  download.Log.Close();
+
+  const QByteArray all = AllWrittenBytes() + dialogs.Texts().join("\n").toLatin1();
+  for (const char *form : {"p&ss w+rd%41", "p%26ss%20w%2Brd%2541", "p%26ss+w%2Brd%2541"})
+    EXPECT_FALSE(all.contains(form)) << form;
+  EXPECT_TRUE(Log().contains("&pw=****"));
+}
+
+TEST_F(ForecastRequest, SecretMaskCoversEchoedForms) {
+  SecretMask mask;
+  mask.SetSecret("p&ss w+rd%41");
+  EXPECT_EQ(mask.Apply("a p&ss w+rd%41 b p%26ss%20w%2Brd%2541 c p%26ss+w%2brd%2541 d"),
+            "a **** b **** c **** d");
+  mask.SetSecret("");
+  EXPECT_EQ(mask.Apply("nothing to hide"), "nothing to hide");
+}
+
+TEST_F(ForecastRequest, WrongFilesAreRedWithTheirLetterAndLogged) {
+  struct Case {
+    Fault fault;
+    std::int16_t status;
+    const char *caption;
+    const char *kind;
+  };
+  const Case cases[] = {
+      {Fault::WrongHour, 1, "T", "TIME error, asked for "},
+      {Fault::WrongParameter, 2, "P", "PARAMETER error, asked for "},
+      {Fault::WrongMonth, 3, "M", "MONTH error, asked for "},
+      {Fault::WrongDay, 4, "D", "DAY error, asked for "},
+      {Fault::DamagedHeader, 6, "H", "HEADER error, asked for "},
+  };
+  // One good file first, so the data set exists and wrong files get their records.
+  Request("wfpm.21z.data.zip", 1, 10);
+  ASSERT_EQ(download.FilesOK, 1);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.caption);
+    SetFault(c.fault);
+    const int before = download.FilesWrong;
+    Request("wfpm.15z.data.zip", 1, 4);
+    EXPECT_EQ(download.FilesWrong, before - 1);
+    EXPECT_EQ(dataSet.CellHeader(1, 4, 0), c.status);
+    EXPECT_EQ(grid.At(1, 4).Colour, LabelColour::Red);
+    EXPECT_EQ(grid.At(1, 4).Caption, c.caption);
+    const QString log = Log();
+    const QString block = c.kind + download.LoggedUrl + " and got:\r\n" +
+                          (c.status == 6 ? dataSet.HeaderError + "\r\n" : QString()) +
+                          dataSet.HeaderText + "\r\n\r\n";
+    EXPECT_TRUE(log.endsWith(block)) << log.right(600).toStdString();
+    dataSet.CellHeader(1, 4, 0) = 0;
+  }
+  EXPECT_EQ(download.FilesOK, 1);
+}
+
+TEST_F(ForecastRequest, FileOfAnotherRegionShowsItsCodeAndKeepsStoredData) {
+  Request("wfpm.21z.data.zip", 1, 10);
+  SetFault(Fault::WrongRegion);
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(dataSet.CellHeader(1, 10, 0), -1) << "stored data stays";
+  EXPECT_EQ(grid.At(1, 10).Caption, "NW");
+  EXPECT_EQ(grid.At(1, 10).Colour, LabelColour::Red);
+  EXPECT_EQ(dataSet.NCols, Cols) << "the window goes back after a region error";
+  EXPECT_TRUE(Log().contains("REGION error, asked for " + download.LoggedUrl + " and got:\r\n"));
+}
+
+TEST_F(ForecastRequest, ForecastPeriodRule) {
+  const auto withPeriod = [this](int hours) {
+    provider.Configure([hours](tp::Config &c) { c.forecastPeriod = hours; });
+  };
+  withPeriod(9);
+  Request("wfpm.21z.data.zip", 1, 10);
+  withPeriod(6);
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(download.FilesOK, 2);
+  EXPECT_EQ(dataSet.CellHeader(1, 10, 8), 6);
+  EXPECT_EQ(grid.At(1, 10).Caption, "6hr");
+
+  withPeriod(12);
+  dataSet.CellGrid(1, 10, 1, 1) = 4321;
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(download.FilesOK, 2);
+  EXPECT_EQ(download.FilesWrong, -1);
+  EXPECT_EQ(dataSet.CellHeader(1, 10, 8), 6);
+  EXPECT_EQ(dataSet.CellGrid(1, 10, 1, 1), 4321);
+  EXPECT_EQ(grid.At(1, 10).Caption, "12hr") << "until the next repaint";
+  EXPECT_TRUE(Log().endsWith("FORECAST ERROR, asked for " + download.LoggedUrl +
+                             " and got greater forecast period than already have.\r\n\r\n"));
+
+  const QString before = Log();
+  withPeriod(6);
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(download.FilesWrong, -2);
+  EXPECT_EQ(Log(), before) << "an equal period writes nothing";
+}
+
+TEST_F(ForecastRequest, ShortBodyIsAPageErrorAndTheCellKeepsItsValues) {
+  Request("wfpm.21z.data.zip", 1, 10);
+  SetFault(Fault::ShortBody);
+  Request("wfpm.0z.data.zip", 1, 13);
+  EXPECT_EQ(dataSet.CellHeader(1, 13, 0), 6);
+  EXPECT_EQ(dataSet.CellGrid(1, 13, 5, 5), 0);
+  EXPECT_EQ(grid.At(1, 13).Caption, "na");
+  EXPECT_EQ(grid.At(1, 13).Colour, LabelColour::Orange);
+  EXPECT_TRUE(Log().contains("PAGE ERROR, asked for " + download.LoggedUrl + " and got confused with "));
+
+  // A stored cell keeps its data and record.
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(dataSet.CellHeader(1, 10, 0), -1);
+  ExpectStoredValues(1, 10, 21);
+}
+
+TEST_F(ForecastRequest, FilesBeforeTheDataSetExistsWriteNothingIntoMemory) {
+  // Yesterday's data set is still in memory while today's batch starts.
+  dataSet.Allocate(Cols, Rows);
+  dataSet.CellHeader(2, 10, 0) = -1;
+  dataSet.CellGrid(2, 10, 3, 3) = 55;
+  for (Fault fault : {Fault::DamagedHeader, Fault::WrongRegion, Fault::NotZip}) {
+    SetFault(fault);
+    Request("hft.21z.data.zip", 2, 10);
+  }
+  EXPECT_EQ(grid.At(2, 10).Caption, "NW");
+  EXPECT_EQ(download.FilesWrong, -2);
+  EXPECT_FALSE(dataSet.DataChanged);
+  EXPECT_EQ(dataSet.CellHeader(2, 10, 0), -1);
+  EXPECT_EQ(dataSet.CellGrid(2, 10, 3, 3), 55);
+  EXPECT_TRUE(selection.DateNotDownloaded);
+
+  // The first file whose header passes makes today's data set.
+  SetFault(Fault::ShortBody);
+  Request("hft.21z.data.zip", 2, 10);
+  EXPECT_FALSE(selection.DateNotDownloaded);
+  EXPECT_EQ(dataSet.CellHeader(2, 10, 0), 6);
+  EXPECT_EQ(dataSet.CellGrid(2, 10, 3, 3), 0);
+}
+
+TEST_F(ForecastRequest, WindowOtherThanTheDataSetsIsAHeaderError) {
+  Request("wfpm.21z.data.zip", 1, 10);
+  provider.Configure([](tp::Config &c) { c.windows["NE"] = {11, 61, 20, 70}; });
+  Request("hft.21z.data.zip", 2, 10);
+  EXPECT_EQ(dataSet.CellHeader(2, 10, 0), 6);
+  EXPECT_EQ(grid.At(2, 10).Caption, "H");
+  EXPECT_EQ(dataSet.HeaderError,
+            "Data window Indexs= 11 61 20 70 differs from the data set's window Indexs= 10 60 20 70");
+  provider.Configure([](tp::Config &c) { c.windows["NE"] = {10, 80, 20, 70}; });
+  Request("hft.21z.data.zip", 2, 10);
+  EXPECT_TRUE(dataSet.HeaderError.contains("71 x 51 points")) << dataSet.HeaderError.toStdString();
+  EXPECT_EQ(dataSet.NCols, Cols);
+  EXPECT_EQ(download.FilesOK, 1);
+}
+
+TEST_F(ForecastRequest, UtcOffsetIsLearnedFromTheLocalHour) {
+  provider.Configure([](tp::Config &c) { c.utcOffset = -5; });
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(selection.UtcOffset, -5);
+  EXPECT_EQ(shownOffset, -5);
+  EXPECT_EQ(mapIniSaves, 1);
+  // 0z at local 19 folds to -5 too: nothing more happens.
+  Request("wfpm.0z.data.zip", 1, 13);
+  EXPECT_EQ(mapIniSaves, 1);
+  // 21z at local 5 folds to -16, which is no time zone: not taken.
+  provider.Configure([](tp::Config &c) { c.utcOffset = 8; });
+  Request("hft.21z.data.zip", 2, 10);
+  ASSERT_EQ(dataSet.CellHeader(2, 10, 0), -1);
+  EXPECT_EQ(selection.UtcOffset, -5);
+  EXPECT_EQ(mapIniSaves, 1);
+}
+
+TEST_F(ForecastRequest, DateProbeParsesTheHeaderOnly) {
+  selection.DownloadPending = true;
+  Request("previous.wfpm.18z.data.zip", 1, 7);
+  EXPECT_FALSE(selection.DownloadPending);
+  EXPECT_FALSE(dataSet.HeaderText.isEmpty());
+  EXPECT_EQ(selection.SelDay, 14);
+  EXPECT_EQ(dataSet.AllocatedCols(), 0);
+  EXPECT_FALSE(dir.Exists("Downloads.txt"));
+
+  SetFault(Fault::NotZip);
+  selection.DownloadPending = true;
+  Request("wfpm.18z.data.zip", 1, 7);
+  EXPECT_FALSE(selection.DownloadPending);
+  EXPECT_TRUE(dataSet.HeaderText.isEmpty());
+}
+
+TEST_F(ForecastRequest, BatchSummaryLine) {
+  Request("wfpm.21z.data.zip", 1, 10);
+  SetFault(Fault::WrongDay);
+  Request("wfpm.0z.data.zip", 1, 13);
+  WriteBatchSummary(ctx);
+  EXPECT_TRUE(Log().contains("GOT 1 FILES BUT ALSO GOT 1 FILES WITH ERRORS\r\nFinished at ")) << Log().toStdString();
+  EXPECT_TRUE(Log().endsWith("\r\n\r\n\r\n\r\n"));
+}
+
+} // namespace
+} // namespace kelvara::test
