@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/CellLabels.h"
+#include "download/AvailabilityGrid.h"
 #include "download/ReplyTransfer.h"
 
 #include <functional>
@@ -12,8 +12,8 @@ namespace kelvara {
 // button-face one), which is what headless callers and most tests want.
 struct DownloadHooks {
   // Cell (parameter 1..15, time row 1..16) of the availability grid.
-  std::function<CellLabel(int parameter, int timeRow)> GetLabel;
-  std::function<void(int parameter, int timeRow, const CellLabel &label)> SetLabel;
+  std::function<GridLabel(int parameter, int timeRow)> GetLabel;
+  std::function<void(int parameter, int timeRow, const GridLabel &label)> SetLabel;
   // The cell's check box goes back to the button face once its file is stored.
   std::function<void(int parameter, int timeRow)> CheckBoxToButtonFace;
   std::function<void(int parameter, int timeRow)> SetParmTimeTips;

@@ -69,13 +69,13 @@ void GetWeb(DownloadContext &ctx) {
   const int p = dl.FetchParmCol;
   const int t = dl.FetchTimeRow;
 
-  CellLabel label = hooks.GetLabel ? hooks.GetLabel(p, t) : CellLabel{};
+  GridLabel label = hooks.GetLabel ? hooks.GetLabel(p, t) : GridLabel{};
   if (!label.Visible) {
     label.Caption.clear();
     label.Visible = true;
   }
-  const LabelColour before = label.Colour;
-  label.Colour = LabelColour::Magenta;
+  const CellColour before = label.BackColor;
+  label.BackColor = CellColour::Magenta;
   if (hooks.SetLabel)
     hooks.SetLabel(p, t, label);
   if (hooks.Yield)
@@ -84,9 +84,9 @@ void GetWeb(DownloadContext &ctx) {
   const auto restoreLabel = [&] {
     if (!hooks.GetLabel || !hooks.SetLabel)
       return;
-    CellLabel now = hooks.GetLabel(p, t);
-    if (now.Colour == LabelColour::Magenta) {
-      now.Colour = before;
+    GridLabel now = hooks.GetLabel(p, t);
+    if (now.BackColor == CellColour::Magenta) {
+      now.BackColor = before;
       hooks.SetLabel(p, t, now);
     }
   };

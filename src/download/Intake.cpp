@@ -32,19 +32,19 @@ enum Status : std::int16_t {
   HeaderOrPageError = 6,
 };
 
-CellLabel Label(const DownloadContext &ctx, int p, int t) {
-  return ctx.hooks.GetLabel ? ctx.hooks.GetLabel(p, t) : CellLabel{};
+GridLabel Label(const DownloadContext &ctx, int p, int t) {
+  return ctx.hooks.GetLabel ? ctx.hooks.GetLabel(p, t) : GridLabel{};
 }
 
-void SetLabel(const DownloadContext &ctx, int p, int t, const CellLabel &label) {
+void SetLabel(const DownloadContext &ctx, int p, int t, const GridLabel &label) {
   if (ctx.hooks.SetLabel)
     ctx.hooks.SetLabel(p, t, label);
 }
 
-void PaintLabel(const DownloadContext &ctx, int p, int t, LabelColour colour,
+void PaintLabel(const DownloadContext &ctx, int p, int t, CellColour colour,
                 const QString &caption) {
-  CellLabel label = Label(ctx, p, t);
-  label.Colour = colour;
+  GridLabel label = Label(ctx, p, t);
+  label.BackColor = colour;
   label.Caption = caption;
   SetLabel(ctx, p, t, label);
 }
@@ -189,7 +189,7 @@ void PageError(DownloadContext &ctx, int p, int t, const QString &preview, bool 
       ds.DataChanged = true;
       WritePageErrorRecord(ctx, p, t);
     }
-    PaintLabel(ctx, p, t, LabelColour::Orange, QStringLiteral("na"));
+    PaintLabel(ctx, p, t, CellColour::Orange, QStringLiteral("na"));
     RefreshTips(ctx, p, t);
   }
   --ctx.download.FilesWrong;
@@ -303,8 +303,8 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
   if (!header.accepted) {
     PageError(ctx, p, t, header.hasMarker ? header.preview : QString::fromLatin1(text.left(PreviewChars)),
               recordable);
-    if (Label(ctx, p, t).Colour == LabelColour::Magenta)
-      PaintLabel(ctx, p, t, LabelColour::Green, Label(ctx, p, t).Caption);
+    if (Label(ctx, p, t).BackColor == CellColour::Magenta)
+      PaintLabel(ctx, p, t, CellColour::Green, Label(ctx, p, t).Caption);
     return;
   }
 
@@ -342,7 +342,7 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
     status = c.status;
     const QString caption =
         c.status == WrongRegion ? RegionCaption(ds) : QLatin1String(Captions[c.status]);
-    PaintLabel(ctx, p, t, LabelColour::Red, caption);
+    PaintLabel(ctx, p, t, CellColour::Red, caption);
     QStringList block{QLatin1String(c.kind) + dl.LoggedUrl + QStringLiteral(" and got:")};
     if (c.status == HeaderOrPageError)
       block << ds.HeaderError;
@@ -362,7 +362,7 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
       RefreshTips(ctx, p, t);
     }
   } else {
-    CellLabel label = Label(ctx, p, t);
+    GridLabel label = Label(ctx, p, t);
     label.Caption = NumberText(ds.HdrFcst) + QStringLiteral("hr");
     SetLabel(ctx, p, t, label);
     const std::int16_t stored = ds.CellHeader(p, t, 0);
@@ -385,8 +385,8 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
         if (ctx.hooks.CheckBoxToButtonFace)
           ctx.hooks.CheckBoxToButtonFace(p, t);
         label = Label(ctx, p, t);
-        label.Colour = LabelColour::Green;
-        label.Bold = true;
+        label.BackColor = CellColour::Green;
+        label.FontBold = true;
         SetLabel(ctx, p, t, label);
         ++dl.FilesOK;
         ds.DataChanged = true;
@@ -405,8 +405,8 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
     }
   }
 
-  if (Label(ctx, p, t).Colour == LabelColour::Magenta)
-    PaintLabel(ctx, p, t, LabelColour::Green, Label(ctx, p, t).Caption);
+  if (Label(ctx, p, t).BackColor == CellColour::Magenta)
+    PaintLabel(ctx, p, t, CellColour::Green, Label(ctx, p, t).Caption);
 }
 
 void WriteBatchSummary(DownloadContext &ctx) {

@@ -142,17 +142,25 @@ TEST_F(DataSetFiles, OldLayoutIsReadWithItsCounts) {
 }
 
 TEST_F(DataSetFiles, MinusOneIsStoredAsFFFF) {
-  dataSet.Allocate(0, 0);
+  dataSet.Allocate(1, 1);
   dataSet.CellHeader(1, 1, 0) = -1;
   dataSet.DataChanged = true;
   ASSERT_TRUE(Save());
-  QByteArray stored = dir.Read(Folder + Stem + QStringLiteral("_0C_0R.zzd"));
-  EXPECT_EQ(stored.left(10), QByteArray("10560     "));
+  QByteArray stored = dir.Read(Folder + Stem + QStringLiteral("_1C_1R.zzd"));
+  EXPECT_EQ(stored.left(10), QByteArray("11040     "));
   stored.remove(0, 16);
-  ASSERT_EQ(DecompressString(stored, 10560), 0);
-  ASSERT_EQ(stored.size(), 10560);
+  ASSERT_EQ(DecompressString(stored, 11040), 0);
+  ASSERT_EQ(stored.size(), 11040);
   EXPECT_EQ(stored.left(2), QByteArray("\xFF\xFF", 2));
   EXPECT_EQ(stored.count('\xFF'), 2);
+}
+
+TEST_F(DataSetFiles, DataSetWithoutAWindowIsNeverSaved) {
+  dataSet.Allocate(0, 0);
+  dataSet.CellHeader(1, 1, 0) = 6;
+  dataSet.DataChanged = true;
+  ASSERT_TRUE(Save());
+  EXPECT_FALSE(dir.Exists(Folder + Stem + QStringLiteral("_0C_0R.zzd")));
 }
 
 TEST_F(DataSetFiles, SaveWritesNothingWithoutChangesOrDuringADateProbe) {

@@ -29,14 +29,14 @@ namespace tp = kelvara::testprovider;
 
 // The availability grid's labels as the download sees them.
 struct FakeGrid {
-  std::array<std::array<CellLabel, 17>, 16> labels{};
+  std::array<std::array<GridLabel, 17>, 16> labels{};
   std::array<std::array<bool, 17>, 16> checkBoxFace{};
   int tips = 0;
 
-  CellLabel &At(int p, int t) { return labels[p][t]; }
+  GridLabel &At(int p, int t) { return labels[p][t]; }
   void Bind(DownloadHooks &hooks) {
     hooks.GetLabel = [this](int p, int t) { return labels[p][t]; };
-    hooks.SetLabel = [this](int p, int t, const CellLabel &l) { labels[p][t] = l; };
+    hooks.SetLabel = [this](int p, int t, const GridLabel &l) { labels[p][t] = l; };
     hooks.CheckBoxToButtonFace = [this](int p, int t) { checkBoxFace[p][t] = true; };
     hooks.SetParmTimeTips = [this](int, int) { ++tips; };
   }

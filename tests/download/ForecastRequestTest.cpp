@@ -52,10 +52,10 @@ TEST_F(ForecastRequest, GoodFileIsStoredGreenWithEveryValueAndLogged) {
   for (int item = 0; item < 22; ++item)
     EXPECT_EQ(r[item], expected[item]) << "item " << item;
 
-  const CellLabel &label = grid.At(1, 10);
-  EXPECT_EQ(label.Colour, LabelColour::Green);
+  const GridLabel &label = grid.At(1, 10);
+  EXPECT_EQ(label.BackColor, CellColour::Green);
   EXPECT_EQ(label.Caption, "9hr");
-  EXPECT_TRUE(label.Bold);
+  EXPECT_TRUE(label.FontBold);
   EXPECT_TRUE(grid.checkBoxFace[1][10]);
 
   const QString url = download.ProviderBase + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip?id=pilot&pw=****";
@@ -78,11 +78,11 @@ TEST_F(ForecastRequest, GoodFileIsStoredGreenWithEveryValueAndLogged) {
 }
 
 TEST_F(ForecastRequest, HoursTheProviderDoesNotPublishAreNotAskedFor) {
-  grid.At(3, 8).Colour = LabelColour::Orange;
+  grid.At(3, 8).BackColor = CellColour::Orange;
   Request("hwcritft.19z.data.zip", 3, 8);
   EXPECT_TRUE(provider.Requests().empty());
   EXPECT_FALSE(dir.Exists("Downloads.txt"));
-  EXPECT_EQ(grid.At(3, 8).Colour, LabelColour::Magenta) << "stays until the grid is repainted";
+  EXPECT_EQ(grid.At(3, 8).BackColor, CellColour::Magenta) << "stays until the grid is repainted";
 
   for (const char *file : {"hwcritft.0z.data.zip", "hwcritft.3z.data.zip", "hwcritft.12z.data.zip",
                            "hwcritft.15z.data.zip", "hwcritft.18z.data.zip"}) {
@@ -103,7 +103,7 @@ TEST_F(ForecastRequest, RefusalIsShownOnceStopsTheRunAndIsLogged) {
       c.password = "x";
       c.refusalStatus = status;
     });
-    grid.At(1, 10).Colour = LabelColour::ButtonFace;
+    grid.At(1, 10).BackColor = CellColour::ButtonFace;
     Request("wfpm.21z.data.zip", 1, 10);
     EXPECT_TRUE(run.StopDownloads);
     ASSERT_EQ(dialogs.Texts().size(), 1);
@@ -119,7 +119,7 @@ TEST_F(ForecastRequest, RefusalIsShownOnceStopsTheRunAndIsLogged) {
         << lines[2].toStdString();
     EXPECT_TRUE(lines[2].endsWith("<= End"));
     EXPECT_EQ(lines[3], "");
-    EXPECT_EQ(grid.At(1, 10).Colour, LabelColour::ButtonFace) << "the label gets its colour back";
+    EXPECT_EQ(grid.At(1, 10).BackColor, CellColour::ButtonFace) << "the label gets its colour back";
     EXPECT_EQ(download.RequestErrorCode, status == 200 ? 0 : 403);
   }
 }
@@ -265,7 +265,7 @@ TEST_F(ForecastRequest, WrongFilesAreRedWithTheirLetterAndLogged) {
     Request("wfpm.15z.data.zip", 1, 4);
     EXPECT_EQ(download.FilesWrong, before - 1);
     EXPECT_EQ(dataSet.CellHeader(1, 4, 0), c.status);
-    EXPECT_EQ(grid.At(1, 4).Colour, LabelColour::Red);
+    EXPECT_EQ(grid.At(1, 4).BackColor, CellColour::Red);
     EXPECT_EQ(grid.At(1, 4).Caption, c.caption);
     const QString log = Log();
     const QString block = c.kind + download.LoggedUrl + " and got:\r\n" +
@@ -283,7 +283,7 @@ TEST_F(ForecastRequest, FileOfAnotherRegionShowsItsCodeAndKeepsStoredData) {
   Request("wfpm.21z.data.zip", 1, 10);
   EXPECT_EQ(dataSet.CellHeader(1, 10, 0), -1) << "stored data stays";
   EXPECT_EQ(grid.At(1, 10).Caption, "NW");
-  EXPECT_EQ(grid.At(1, 10).Colour, LabelColour::Red);
+  EXPECT_EQ(grid.At(1, 10).BackColor, CellColour::Red);
   EXPECT_EQ(dataSet.NCols, Cols) << "the window goes back after a region error";
   EXPECT_TRUE(Log().contains("REGION error, asked for " + download.LoggedUrl + " and got:\r\n"));
 }
@@ -325,7 +325,7 @@ TEST_F(ForecastRequest, ShortBodyIsAPageErrorAndTheCellKeepsItsValues) {
   EXPECT_EQ(dataSet.CellHeader(1, 13, 0), 6);
   EXPECT_EQ(dataSet.CellGrid(1, 13, 5, 5), 0);
   EXPECT_EQ(grid.At(1, 13).Caption, "na");
-  EXPECT_EQ(grid.At(1, 13).Colour, LabelColour::Orange);
+  EXPECT_EQ(grid.At(1, 13).BackColor, CellColour::Orange);
   EXPECT_TRUE(Log().contains("PAGE ERROR, asked for " + download.LoggedUrl + " and got confused with "));
 
   // A stored cell keeps its data and record.
