@@ -9,6 +9,8 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/TempProgramDir.h"
 
+#include "Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -18,10 +20,6 @@
 
 #include <sys/stat.h>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &list, std::ostream *os) {
-  *os << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';
-}
 
 namespace kelvara::test {
 namespace {

@@ -1,0 +1,392 @@
+#include "download/DownloadRun.h"
+
+#include "datastore/DataSet.h"
+#include "datastore/ProgramSettings.h"
+#include "datastore/Selection.h"
+#include "datastore/Tables.h"
+#include "datastore/TextHelpers.h"
+#include "download/DownloadRunState.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kelvara {
+
+namespace {
+
+template <typename Hook, typename... Args> void Run(const Hook &hook, Args &&...args) {
+  if (hook)
+    hook(std::forward<Args>(args)...);
+}
+
+// Keeps RunInProgress set from the probe's start to the end of the batch's closing steps,
+// whatever way the run is left.
+class RunGuard {
+public:
+  explicit RunGuard(DownloadRunState &run) : run_(run) { run_.RunInProgress = true; }
+  ~RunGuard() { run_.RunInProgress = false; }
+  RunGuard(const RunGuard &) = delete;
+  RunGuard &operator=(const RunGuard &) = delete;
+
+private:
+  DownloadRunState &run_;
+};
+
+struct ForecastDay {
+  int month = 0;
+  int day = 0;
+  int year = 0;
+};
+
+// Zulu hour of a time row: rows 1..12 are 12z..23z, rows 13..16 are 0z..3z.
+int HourOfRow(int timeRow) {
+  const int hour = timeRow + 11;
+  return hour > 23 ? hour - 24 : hour;
+}
+
+int TimeMarkHour(const DownloadRunContext &ctx) {
+  return int(LeadingNumber(ctx.tables.RegionTable(ctx.sel.CurRegion, 2)));
+}
+
+QString RequestFileName(const DownloadRunContext &ctx, int parameter, int hour) {
+  return ctx.run.RequestPrefix + ctx.tables.ParmTable(parameter, 2) + QLatin1Char('.') +
+         QString::number(hour) + QStringLiteral("z.data.zip");
+}
+
+// Seconds since midnight on the clock.
+double SecondsOfDay(const Clock &clock) {
+  return clock.Now().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+// The stop of a run: Esc, the provider's refusal, or the main window being closed. Clears the
+// flag, as the run that notices it does.
+bool TakeStop(DownloadRunContext &ctx) {
+  if (!ctx.run.StopDownloads && !ctx.run.CloseRequested)
+    return false;
+  ctx.run.StopDownloads = false;
+  return true;
+}
+
+class Batch {
+public:
+  explicit Batch(DownloadRunContext &ctx) : ctx_(ctx), start_(SecondsOfDay(ctx.clock)) {}
+
+  // One request and what follows it at once (parameter 7 after parameter 6). False when the
+  // run was told to stop.
+  bool Request(int parameter, int timeRow) {
+    Fetch(parameter, timeRow);
+    if (TakeStop(ctx_))
+      return false;
+    if (parameter == 6) {
+      Fetch(7, timeRow);
+      if (TakeStop(ctx_))
+        return false;
+    }
+    return true;
+  }
+
+  QString NoNewData() const {
+    return QStringLiteral("No new data received of the ") +
+           QString::number(ctx_.run.RequestsSent) + QStringLiteral(" files asked for.");
+  }
+
+private:
+  void Fetch(int parameter, int timeRow) {
+    const QString file = RequestFileName(ctx_, parameter, HourOfRow(timeRow));
+    ctx_.run.RequestsSent = std::min(ctx_.run.RequestsSent + 1, 32767);
+    Run(ctx_.hooks.GetWeb, file, parameter, timeRow);
+    double elapsed = SecondsOfDay(ctx_.clock) - start_;
+    if (elapsed < 0)
+      elapsed += 86400;
+    Run(ctx_.hooks.SetPwaitText,
+        QStringLiteral("Asked for ") + QString::number(ctx_.run.RequestsSent) +
+            QStringLiteral(", got ") + QString::number(ctx_.FilesOK) + QStringLiteral(" OK in ") +
+            QString::number(RoundHalfEven(elapsed), 'f', 0) +
+            QStringLiteral(" seconds. (ESC to abort)"));
+  }
+
+  DownloadRunContext &ctx_;
+  double start_;
+};
+
+bool Ask(Dialogs &dialogs, const QString &text) {
+  return dialogs.Message(text, MsgButtons::YesNo, QStringLiteral("Kelvara"), MsgIcon::Question,
+                         MsgDefault::Second) == MsgResult::Yes;
+}
+
+// Selects parameter 1 at the region's time mark and redraws, when that cell holds data.
+bool ShowTimeMark(DownloadRunContext &ctx, bool restoreWindow) {
+  const int timeIndex = TimeindexFromZuluTime(TimeMarkHour(ctx));
+  if (timeIndex == 0 || ctx.data.CellHeader(1, timeIndex, 0) != -1)
+    return false;
+  Run(ctx.hooks.SetParmTimeCombos, ctx.tables.ParmTable(1, 1),
+      ctx.tables.RegionTable(ctx.sel.CurRegion, 2));
+  if (restoreWindow) {
+    ctx.data.NCols = ctx.data.NColsLoaded;
+    ctx.data.NRows = ctx.data.NRowsLoaded;
+  }
+  Run(ctx.hooks.RedrawZizadez);
+  return true;
+}
+
+void GetYellowData(DownloadRunContext &ctx) {
+  DownloadRunState &run = ctx.run;
+  const bool automatic = run.AutoRetrieveRunning;
+  Run(ctx.hooks.PwaitON);
+  Run(ctx.hooks.buttonsoff);
+  ctx.FilesOK = 0;
+  ctx.FilesWrong = 0;
+  run.RequestsSent = 0;
+  ctx.sel.DateNotDownloaded = ctx.data.NoDataRead;
+  ctx.BatchDay = 0;
+  Run(ctx.hooks.RefreshParmTimes);
+  Batch batch(ctx);
+
+  bool declined = false;
+  bool stopped = false;
+  const auto cellYellow = [&](int p, int t) {
+    return ctx.hooks.CellYellowAndVisible && ctx.hooks.CellYellowAndVisible(p, t);
+  };
+  for (int p = 1; p <= 15 && !stopped && !declined; ++p) {
+    if (p == 11)
+      continue;
+    for (int t = ctx.FirstTimeRow; t <= ctx.LastTimeRow && !stopped; ++t)
+      if (cellYellow(p, t))
+        stopped = !batch.Request(p, t);
+    if (p == 1 && !stopped && ctx.FilesOK == 0) {
+      if (automatic)
+        break;
+      declined = !Ask(ctx.dialogs,
+                      QStringLiteral("I have checked for new (yellow ones) Thermal Strength data "
+                                     "and did not find any.  There is little chance of other data "
+                                     "being available.  Do you want me to finish checking all "
+                                     "yellow data?"));
+    }
+  }
+
+  if (run.RequestsSent != 0 && ctx.FilesOK + std::abs(ctx.FilesWrong) == run.RequestsSent)
+    Run(ctx.hooks.WriteBatchSummary, ctx.FilesOK, std::abs(ctx.FilesWrong));
+  Run(ctx.hooks.CloseBatchLog);
+  // Every received header overwrote the selected date; the selector still holds it.
+  Run(ctx.hooks.DateFromDateCombo);
+
+  if (ctx.FilesOK != 0) {
+    Run(ctx.hooks.SetDateCombo);
+    ShowTimeMark(ctx, false);
+  } else if (!declined) {
+    if (automatic && !stopped) {
+      // Second pass: the failed cells of the hours whose thermal strength is stored. Its first
+      // file opens the log again with a new batch header.
+      const int setAside = ctx.FilesWrong;
+      ctx.FilesWrong = 0;
+      for (int t = ctx.FirstTimeRow; t <= ctx.LastTimeRow && !stopped; ++t) {
+        const bool thermalsStored = ctx.hooks.LabelGreen && ctx.hooks.LabelGreen(1, t);
+        for (int p = 2; p <= 15 && thermalsStored && !stopped; ++p)
+          if (ctx.hooks.LabelCaption && ctx.hooks.LabelCaption(p, t) == QLatin1String("na"))
+            stopped = !batch.Request(p, t);
+      }
+      ctx.FilesWrong += setAside;
+      Run(ctx.hooks.DateFromDateCombo);
+      if (ctx.FilesOK == 0)
+        Run(ctx.hooks.SetPwaitText, batch.NoNewData());
+      else {
+        Run(ctx.hooks.SetDateCombo);
+        ShowTimeMark(ctx, false);
+      }
+    } else if (!automatic && !run.CloseRequested) {
+      ctx.dialogs.Message(batch.NoNewData());
+    }
+  }
+
+  if (ctx.FilesOK == 0) {
+    if (ctx.sel.DateNotDownloaded) {
+      ctx.sel.DateNotDownloaded = false;
+      Run(ctx.hooks.SetSeeDateText, ctx.sel.LastDateText);
+    }
+    ShowTimeMark(ctx, true);
+  }
+
+  if (automatic)
+    Run(ctx.hooks.ShowDownloadStatus, ctx.clock.Now());
+  else
+    Run(ctx.hooks.SetPwaitText, QStringLiteral("Saving Data"));
+  if (ctx.FilesOK != 0)
+    Run(ctx.hooks.Beep);
+  Run(ctx.hooks.SaveDataSetFile);
+
+  Run(ctx.hooks.buttonson);
+  run.RequestPrefix.clear();
+  if (!automatic && !(ctx.hooks.MapOptionsVisible && ctx.hooks.MapOptionsVisible()))
+    Run(ctx.hooks.optionsonClick);
+  Run(ctx.hooks.PwaitOFF);
+  Run(ctx.hooks.CloseBatchLog);
+}
+
+std::optional<ForecastDay> HeaderDay(const DownloadRunContext &ctx) {
+  if (ctx.data.HeaderText.isEmpty())
+    return std::nullopt;
+  return ForecastDay{ctx.sel.SelMonth, ctx.sel.SelDay, ctx.sel.SelYear};
+}
+
+bool SameDay(const Selection &sel, const std::optional<ForecastDay> &day) {
+  return day && day->month == sel.SelMonth && day->day == sel.SelDay && day->year == sel.SelYear;
+}
+
+// Minute boundaries crossed from `from` to `to`.
+qint64 MinutesCrossed(const QDateTime &from, const QDateTime &to) {
+  const auto minute = [](const QDateTime &time) {
+    const qint64 seconds = time.toSecsSinceEpoch();
+    return seconds >= 0 ? seconds / 60 : (seconds - 59) / 60;
+  };
+  return minute(to) - minute(from);
+}
+
+} // namespace
+
+int AutoRetrieveMinutes(const ProgramSettings &settings) {
+  const double minutes = std::isfinite(settings.AutoMin) ? RoundHalfEven(settings.AutoMin) : 5;
+  return int(std::clamp(minutes, 1.0, 120.0));
+}
+
+void GetDataForDate(DownloadRunContext &ctx) {
+  DownloadRunState &run = ctx.run;
+  if (run.RunInProgress)
+    return;
+  const RunGuard guard(run);
+  // An Esc pressed while nothing ran must not cancel this run.
+  run.StopDownloads = false;
+  Selection &sel = ctx.sel;
+  Run(ctx.hooks.SetuDate, sel.SeeDate);
+  sel.DownloadPending = true;
+  Run(ctx.hooks.PwaitON);
+  Run(ctx.hooks.SetPwaitText, EscPleaseWait);
+
+  const int hour = TimeMarkHour(ctx);
+  const QString probe = ctx.tables.ParmTable(1, 2) + QLatin1Char('.') + QString::number(hour) +
+                        QStringLiteral("z.data.zip");
+  const auto finish = [&] {
+    Run(ctx.hooks.PwaitOFF);
+    Run(ctx.hooks.ReapplyLook);
+    if (run.CloseRequested)
+      Run(ctx.hooks.CloseMainWindow);
+  };
+
+  Run(ctx.hooks.GetWeb, probe, 1, hour - 11);
+  if (TakeStop(ctx))
+    return finish();
+  const auto current = HeaderDay(ctx);
+
+  sel.DownloadPending = true;
+  Run(ctx.hooks.GetWeb, QStringLiteral("previous.") + probe, 1, hour - 11);
+  sel.DownloadPending = false;
+  if (TakeStop(ctx))
+    return finish();
+  const auto previous = HeaderDay(ctx);
+
+  Run(ctx.hooks.DateFromDateCombo);
+  ctx.data.NCols = ctx.data.NColsLoaded;
+  ctx.data.NRows = ctx.data.NRowsLoaded;
+
+  if (SameDay(sel, current)) {
+    GetYellowData(ctx);
+  } else if (SameDay(sel, previous)) {
+    run.RequestPrefix = QStringLiteral("previous.");
+    GetYellowData(ctx);
+  } else {
+    const QString currentText = current ? QString::number(current->month) + QLatin1Char('/') +
+                                              QString::number(current->day)
+                                        : QString();
+    ctx.dialogs.Message(QStringLiteral("Having trouble receiving the data for this map for ") +
+                        sel.SeeDate + QStringLiteral(".  Please try again. ") +
+                        QString::number(sel.SelMonth) + QLatin1Char('/') +
+                        QString::number(sel.SelDay) + QStringLiteral(" <> ") + currentText);
+    Run(ctx.hooks.Allgrey);
+    Run(ctx.hooks.SetSeeDateText, sel.LastDateText);
+  }
+  finish();
+}
+
+void GetForecastClick(DownloadRunContext &ctx) {
+  if (ctx.run.RunInProgress)
+    return;
+  if (!ctx.sel.SeeDate.isEmpty())
+    GetDataForDate(ctx);
+  else
+    Run(ctx.hooks.SetSeeDateText, QStringLiteral("Today"));
+  Run(ctx.hooks.RefreshParmTimes);
+}
+
+void UgreenTimer(DownloadRunContext &ctx) {
+  Run(ctx.hooks.RefreshParmTimes);
+  DownloadRunState &run = ctx.run;
+  const QDateTime now = ctx.clock.Now();
+  if (now.time().msecsSinceStartOfDay() > 86200 * 1000 && !run.MidnightWarningShown) {
+    // One warning at a time: the timer goes on ticking while the box is open.
+    run.MidnightWarningShown = true;
+    ctx.dialogs.Message(MidnightWarning);
+    run.MidnightWarningShown = false;
+  }
+  if (!run.AutoRetrieveTicked || ctx.settings.AutoR == 0 || run.RunInProgress)
+    return;
+  if (run.LastAutoRetrieve.isValid() &&
+      MinutesCrossed(run.LastAutoRetrieve, now) < AutoRetrieveMinutes(ctx.settings))
+    return;
+  run.LastAutoRetrieve = now;
+  run.AutoRetrieveRunning = true;
+  GetForecastClick(ctx);
+  run.AutoRetrieveRunning = false;
+}
+
+void AutoRetrieveClick(DownloadRunContext &ctx, bool ticked, bool setByCode) {
+  DownloadRunState &run = ctx.run;
+  ProgramSettings &settings = ctx.settings;
+  if (run.AutoRetrieveResetting)
+    return;
+  run.AutoRetrieveTicked = ticked;
+  if (!ticked) {
+    settings.AutoR = 0;
+    run.AutoRetrieveCaption = QStringLiteral("Auto Retrieve Data");
+    Run(ctx.hooks.putprogramini);
+    return;
+  }
+  settings.AutoR = -1;
+  for (;;) {
+    const auto answer = ctx.dialogs.Input(
+        QStringLiteral("How many minute interval would you like me to check for new data if "
+                       "there is yellow data in thermal strength"),
+        QStringLiteral("Kelvara"), NumberText(settings.AutoMin));
+    if (!answer || answer->trimmed().isEmpty()) {
+      run.AutoRetrieveResetting = true;
+      settings.AutoR = 0;
+      Run(ctx.hooks.putprogramini);
+      run.AutoRetrieveTicked = false;
+      run.AutoRetrieveResetting = false;
+      return;
+    }
+    settings.AutoMin = float(LeadingNumber(*answer));
+    if (settings.AutoMin < 1) {
+      ctx.dialogs.Message(QStringLiteral("Interval can not be less than 1 minute"));
+      settings.AutoMin = 1;
+    } else if (settings.AutoMin > 120) {
+      ctx.dialogs.Message(QStringLiteral("Interval can not be more than 120 minutes"));
+      settings.AutoMin = 120;
+    } else {
+      break;
+    }
+  }
+  Run(ctx.hooks.putprogramini);
+  run.AutoRetrieveCaption =
+      settings.AutoMin == 1 ? QStringLiteral("Auto Retrieve Data every minute")
+                            : QStringLiteral("Auto Retrieve Data every ") +
+                                  NumberText(settings.AutoMin) + QStringLiteral(" minutes");
+  run.LastAutoRetrieve = ctx.clock.Now().addSecs(-120 * qint64(AutoRetrieveMinutes(settings)));
+  if (!setByCode) {
+    UgreenTimer(ctx);
+    Run(ctx.hooks.RestartMinuteTimer);
+  }
+}
+
+} // namespace kelvara
