@@ -64,12 +64,14 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   SelectorHooks &hooks = ctx.hooks;
   if (!ctx.map.MapOptions.Visible)
     RunHook(hooks.optionsonClick);
+  // A run that restores the selector must not be offered a second run inside itself.
+  const bool offer = !(hooks.DownloadRunInProgress && hooks.DownloadRunInProgress());
 
   bool yes = false;
   if (found) {
     sel.DateNotDownloaded = false;
     RunHook(hooks.RefreshParmTimes);
-    if (ctx.bar.GetForecast.Visible)
+    if (ctx.bar.GetForecast.Visible && offer)
       yes = AskYesNo(ctx.dialogs, QStringLiteral("Would you like me to connect and see if I can "
                                                  "update ") +
                                       text + QStringLiteral("'s yellow data?"));
@@ -78,7 +80,7 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
     sel.DateNotDownloaded = true;
     RunHook(hooks.ApplyShowing, 0);
     RunHook(hooks.SetMapOptionsCaption, NoDownloadCaption(sel));
-    if (ctx.bar.GetForecast.Visible)
+    if (ctx.bar.GetForecast.Visible && offer)
       yes = AskYesNo(ctx.dialogs,
                      QStringLiteral("Would you like me to connect and see if I can get ") + text +
                          QStringLiteral("'s yellow data?   (Please have an internet connection "

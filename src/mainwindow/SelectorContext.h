@@ -58,6 +58,8 @@ struct SelectorHooks {
   std::function<void(const QString &caption)> SetMapOptionsCaption;
   // Download run: probe and fetch the selected date's yellow cells.
   std::function<void()> GetDataForDate;
+  // A run is under way (the date change then offers no second one).
+  std::function<bool()> DownloadRunInProgress;
   // The "Auto Retrieve Data" check box.
   std::function<bool()> AutoRetrieveTicked;
   std::function<void()> TickAutoRetrieve;

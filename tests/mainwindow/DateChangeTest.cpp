@@ -143,6 +143,16 @@ TEST_F(DateChangeTest, YellowCellsOfAStoredTodayOfferAnUpdate) {
   EXPECT_FALSE(calls.contains("TickAutoRetrieve(by code)"));
 }
 
+TEST_F(DateChangeTest, NoOfferWhileADownloadRunIsUnderWay) {
+  // The run puts the selector back to a recent date: that change loads it and asks nothing.
+  storedDates << "Yesterday";
+  yellowCells = true;
+  ctx.hooks.DownloadRunInProgress = [] { return true; };
+  SetSeeDateText(ctx, "Yesterday");
+  EXPECT_TRUE(dialogs.History().empty());
+  EXPECT_FALSE(calls.contains("GetDataForDate"));
+}
+
 TEST_F(DateChangeTest, NothingStoredWithYellowCellsOffersToGetThem) {
   ShowStoredDate("Thu_Apr_15_2010");
   yellowCells = true;

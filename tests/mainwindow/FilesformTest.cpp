@@ -168,5 +168,20 @@ TEST_F(FilesformTest, ClosingSavesProgramIni) {
   EXPECT_EQ(hidden, 0);
 }
 
+TEST_F(FilesformTest, EscAsksTheRunToStopAndACloseDuringARunWaitsForIt) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  Press(FocusedChild(), Qt::Key_Escape);
+  EXPECT_TRUE(state.run.StopDownloads);
+
+  state.selection.CurrentZuluHour = 21;
+  state.run.RunInProgress = true;
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(state.run.CloseRequested);
+  EXPECT_FALSE(dir.Read("program.ini").contains("Current Time = 21")) << "no shutdown during the run";
+  state.run.RunInProgress = false;
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(dir.Read("program.ini").contains("Current Time = 21"));
+}
+
 } // namespace
 } // namespace kelvara

@@ -96,6 +96,10 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
   if (target->window() != this || target != (focus ? focus : this))
     return false;
   switch (static_cast<QKeyEvent *>(event)->key()) {
+  case Qt::Key_Escape:
+    // Asks a running download to stop; pressed while none runs, the next run forgets it.
+    state_.run.StopDownloads = true;
+    return false;
   case Qt::Key_F1:
     ShowHelp();
     return true;
@@ -113,6 +117,13 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Filesform::closeEvent(QCloseEvent *event) {
+  if (state_.run.RunInProgress) {
+    // The run stops after the file under way; its closing steps save the day, then the window
+    // closes (the run calls close() again once it has ended).
+    state_.run.CloseRequested = true;
+    event->ignore();
+    return;
+  }
   Shutdown();
   event->accept();
   // Every window closes with the main one.

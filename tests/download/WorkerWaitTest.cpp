@@ -1,0 +1,68 @@
+#include "download/WorkerWait.h"
+#include "download/ui/InputDeferral.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace kelvara::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+void Type(QWidget &target, Qt::Key key, const QString &text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&target, &release);
+}
+
+TEST(WorkerWait, TimersFireWhileTheWorkRunsAndEscIsHeardAtOnce) {
+  QLineEdit box;
+  box.show();
+  box.setFocus();
+  InputDeferral deferral;
+  std::atomic<bool> cancel = false;
+  deferral.EscPressed = [&] { cancel = true; };
+
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    if (ticks == 3) {
+      Type(box, Qt::Key_A, "a"); // typed during the transfer: held back
+      Type(box, Qt::Key_Escape, "\x1b");
+    }
+  });
+  timer.start();
+
+  deferral.Begin();
+  bool cancelledInWork = false;
+  RunOnWorkerThread([&] {
+    // A silent server: only the cancel flag ends the wait.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!cancel && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(2ms);
+    cancelledInWork = cancel;
+  });
+  deferral.End();
+  timer.stop();
+
+  EXPECT_TRUE(cancelledInWork) << "Esc reached the worker's cancel flag during the transfer";
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(box.text(), "") << "the key is not served during the transfer";
+  deferral.Replay();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), "a") << "the held key is served at the yield point";
+}
+
+} // namespace
+} // namespace kelvara::test
