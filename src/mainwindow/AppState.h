@@ -13,6 +13,7 @@
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/Snapshots.h"
 #include "mainwindow/Soundings.h"
+#include "mapview/Capture.h"
 #include "mapview/ColorScaleState.h"
 #include "mapview/MapMouseState.h"
 #include "mapview/MapState.h"
@@ -35,6 +36,7 @@ struct AppState {
   DataSet dataSet;
   ModelGrid modelGrid;
   MapState map;
+  CaptureState capture;
   ScaleTable scales;
   ColorScaleState colors;
   PainterState painter;

@@ -1,12 +1,14 @@
 #include "mainwindow/AppState.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/Startup.h"
+#include "mainwindow/ui/CaptureCommands.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/ForecastViews.h"
 #include "mainwindow/ui/Loading.h"
 #include "mainwindow/ui/RefreshingDialogs.h"
 #include "mainwindow/ui/SoundingCommands.h"
 #include "platform/Browser.h"
+#include "platform/Screen.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -31,6 +33,8 @@ int main(int argc, char **argv) {
   dialogs.BeforeShow = [&views] { views.Refresh(); };
   kelvara::DesktopBrowser browser;
   kelvara::SoundingCommands soundings(state, dialogs, browser, clock, &main);
+  kelvara::QtScreen screen;
+  kelvara::CaptureCommands capture(main, views, state, viewer, screen);
   kelvara::Loading splash(QPixmap(programFolder + kelvara::SplashFileName), main);
   splash.show();
   return app.exec();

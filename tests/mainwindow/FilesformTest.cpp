@@ -153,6 +153,24 @@ TEST_F(FilesformTest, ArrowsStepTheTimeOncePerPressWhereverTheFocusIs) {
   EXPECT_EQ(steps, QStringList({"prev", "next", "next"}));
 }
 
+TEST_F(FilesformTest, CaptureKeysAndWindowStatesReachTheCapture) {
+  QList<int> keys;
+  form.KeyPress = [&keys](int keyAscii) { keys << keyAscii; };
+  int stateChanges = 0;
+  form.WindowStateChanged = [&stateChanges] { ++stateChanges; };
+  QWidget *plain = FocusedChild<QWidget>();
+  for (const auto &[key, text] : {std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_2, "2"},
+                                  std::pair{Qt::Key_3, "3"}, std::pair{Qt::Key_Escape, "\x1b"},
+                                  std::pair{Qt::Key_A, "a"}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(plain, &press);
+  }
+  EXPECT_EQ(keys, QList<int>({'1', '2', 27}));
+  form.showMaximized();
+  QApplication::processEvents();
+  EXPECT_GE(stateChanges, 1);
+}
+
 TEST_F(FilesformTest, ClosingSavesProgramIni) {
   ASSERT_TRUE(form.ShowFirstTime());
   state.selection.CurrentZuluHour = 21;

@@ -68,6 +68,8 @@ void Filesform::changeEvent(QEvent *event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_)
     Activate();
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && WindowStateChanged)
+    WindowStateChanged();
 }
 
 void Filesform::ShowHelp() {
@@ -95,7 +97,11 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
   QWidget *focus = QApplication::focusWidget();
   if (target->window() != this || target != (focus ? focus : this))
     return false;
-  switch (static_cast<QKeyEvent *>(event)->key()) {
+  auto *key = static_cast<QKeyEvent *>(event);
+  // The corners of a map capture; passed on afterwards, like every other key the window sees.
+  if (KeyPress && (key->text() == QLatin1String("1") || key->text() == QLatin1String("2")))
+    KeyPress(key->text().at(0).unicode());
+  switch (key->key()) {
   case Qt::Key_Escape:
     // Asks a running download to stop; pressed while none runs, the next run forgets it.
     state_.run.StopDownloads = true;

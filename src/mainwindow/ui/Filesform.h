@@ -37,6 +37,10 @@ public:
   ShutdownHooks shutdownHooks;
   std::function<void()> PrevTime; // Left arrow
   std::function<void()> NextTime; // Right arrow
+  // The characters "1" and "2" typed anywhere in the window: the corners of a map capture.
+  std::function<void(int keyAscii)> KeyPress;
+  // The window was maximised, minimised or restored.
+  std::function<void()> WindowStateChanged;
 
   // How the program ends after a message that said why; a test replaces it.
   std::function<void(const ProgramEnd &)> EndProgram;

@@ -32,6 +32,7 @@ public:
 
   SelectorBarView &Bar() { return *bar_; }
   MapPictureWidget &MapPicture() { return *map_; }
+  MapOptionsFrame &MapOptions() { return *options_; }
   DayFilesViews &DayFiles() { return *dayFiles_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }

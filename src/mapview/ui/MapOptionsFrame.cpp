@@ -26,6 +26,10 @@ MapOptionsFrame::MapOptionsFrame(const MapOptionsModel &model, QWidget *parent)
   layout->addRow(QString(), tptSize_);
   connect(tptSize_, &QPushButton::clicked, this, &MapOptionsFrame::tptSizeClicked);
   connect(hideoptions_, &QPushButton::clicked, this, &MapOptionsFrame::hideoptionsClicked);
+  auto *getmap = new QPushButton(QStringLiteral("Capture New Background Map"), this);
+  getmap->setObjectName(QStringLiteral("getmap"));
+  connect(getmap, &QPushButton::clicked, this, &MapOptionsFrame::GetMapClicked);
+  layout->addRow(getmap);
   // The boxes are edited through their question, so a click on them starts it.
   for (QLineEdit *box : {circleDia_, dFontsize_, mzoff_}) {
     box->setReadOnly(true);

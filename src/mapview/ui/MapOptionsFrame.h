@@ -27,6 +27,7 @@ signals:
   void DFontsizeClicked();
   void tptSizeClicked();     // "Turnpoint Size etc."
   void hideoptionsClicked(); // the close button "X"
+  void GetMapClicked(); // "Capture New Background Map"
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,78 @@
+#include "mainwindow/ui/CaptureCommands.h"
+
+#include "mainwindow/AppState.h"
+#include "mainwindow/ForecastViewer.h"
+#include "mainwindow/TimeLists.h"
+#include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/ForecastViews.h"
+#include "mapview/MapSettings.h"
+#include "mapview/TickFile.h"
+#include "mapview/ui/MapOptionsFrame.h"
+
+namespace kelvara {
+
+CaptureCommands::CaptureCommands(Filesform &window, ForecastViews &views, AppState &state,
+                                 ForecastViewer &viewer, Screen &screen)
+    : QObject(&window), window_(window), views_(views),
+      ctx_{viewer.Map(), state.capture, state.tables, screen, state.MainCaption, {}} {
+  timer2_.setInterval(100);
+  connect(&timer2_, &QTimer::timeout, this, [this] { Timer2_Timer(ctx_); });
+
+  CaptureHooks &h = ctx_.hooks;
+  h.WindowState = [this] {
+    const Qt::WindowStates s = window_.windowState();
+    if (s & Qt::WindowMinimized)
+      return WindowShow::Minimized;
+    if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
+      return WindowShow::Maximized;
+    return WindowShow::Normal;
+  };
+  h.ShowNormal = [this] { window_.showNormal(); };
+  h.ShowMaximized = [this] { window_.showMaximized(); };
+  h.ShrinkToTitleBar = [this] {
+    window_.setMinimumSize(0, 0);
+    window_.resize(window_.width(), 0);
+    window_.move(0, 0);
+  };
+  h.SetCaption = [this](const QString &caption) { window_.setWindowTitle(caption); };
+  h.Timer2Changed = [this](bool on) {
+    if (on)
+      timer2_.start();
+    else
+      timer2_.stop();
+  };
+  h.OptionsButtonVisible = [&state] { return state.bar.optionson.Visible; };
+  // Looked up at each call: the map options and the grid bind these when they are built.
+  h.hideoptions = [&window, &state, &viewer] {
+    if (window.shutdownHooks.HideMapOptions) {
+      window.shutdownHooks.HideMapOptions();
+      return;
+    }
+    state.map.MapOptions.Visible = false;
+    putmapbin(viewer.Map());
+    putmapini(viewer.Map());
+  };
+  h.optionson = [&viewer] { RunHook(viewer.Selectors().hooks.optionsonClick); };
+  h.StopDownloads = [&state] { state.run.StopDownloads = true; };
+  h.MapListChanged = [&state] { state.bar.MapCombo.Items = state.map.MapCombo; };
+  h.SetParmTimeCombos = [&viewer](const QString &parameter, const QString &time) {
+    SetParmTimeCombos(viewer.Selectors(), parameter, time);
+  };
+
+  window.KeyPress = [this](int keyAscii) { Run([&] { Filesform_KeyPress(ctx_, keyAscii); }); };
+  window.WindowStateChanged = [this] {
+    Run([&] { Filesform_Resize(ctx_, ctx_.hooks.WindowState()); });
+  };
+  connect(&views.MapOptions(), &MapOptionsFrame::GetMapClicked, this, &CaptureCommands::GetMap);
+}
+
+void CaptureCommands::GetMap() {
+  Run([&] { getmap_Click(ctx_); });
+}
+
+void CaptureCommands::Run(const std::function<void()> &handler) {
+  handler();
+  views_.Refresh();
+}
+
+} // namespace kelvara

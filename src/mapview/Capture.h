@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+namespace kelvara {
+
+class Dialogs;
+class Screen;
+struct MapContext;
+struct Tables;
+
+// Where a background-map capture stands.
+struct CaptureState {
+  int CaptureMode = 0; // -1 while a capture is under way
+  int CaptureStep = 0; // 1 waiting for the key "1" (top-left), 2 for "2" (bottom-right)
+  QString CaptureInstruction; // shown in the title bar while capturing
+  bool Timer2 = false;        // the 100 ms timer that puts the cursor position in the caption
+};
+
+enum class WindowShow { Normal, Minimized, Maximized };
+
+// The main window and the other parts of the program as the capture sees them. The main window
+// wires them; an empty hook is skipped.
+struct CaptureHooks {
+  std::function<WindowShow()> WindowState;
+  std::function<void()> ShowNormal;
+  std::function<void()> ShowMaximized;
+  // Height 0 at the screen's top-left corner: only the title bar stays, over the other program.
+  std::function<void()> ShrinkToTitleBar;
+  std::function<void(const QString &)> SetCaption;
+  std::function<void(bool on)> Timer2Changed;
+  std::function<bool()> OptionsButtonVisible; // "Show Map Options" is shown in the selector bar
+  std::function<void()> hideoptions;          // closes the map options, saving ticks and settings
+  std::function<void()> optionson;            // opens or closes the map options
+  std::function<void()> Allall;               // ticks or clears every visible grid box
+  std::function<void()> StopDownloads;        // asks a running download to stop
+  std::function<void()> MapListChanged;       // the map list was rebuilt
+  std::function<void(const QString &parameter, const QString &time)> SetParmTimeCombos;
+};
+
+struct CaptureContext {
+  MapContext &map;
+  CaptureState &capture;
+  const Tables &tables;
+  Screen &screen;
+  const QString &MainCaption;
+  CaptureHooks hooks;
+};
+
+// "Capture New Background Map".
+void getmap_Click(CaptureContext &ctx);
+// A character typed anywhere in the main window: "1" and "2" mark the corners, Esc (27) asks a
+// running download to stop.
+void Filesform_KeyPress(CaptureContext &ctx, int keyAscii);
+// The main window's size or state changed.
+void Filesform_Resize(CaptureContext &ctx, WindowShow show);
+void Timer2_Timer(CaptureContext &ctx);
+
+// Degrees; false after a message saying why the value cannot be used.
+bool CheckLat(Dialogs &dialogs, double latitude);
+bool CheckLon(Dialogs &dialogs, double longitude);
+
+// Why `name` cannot name a new map (its files would land outside the program folder, fail to be
+// created, or replace a file the program keeps for itself); empty when it can.
+QString MapNameProblem(const QString &name);
+
+// The photograph as a map picture: white outside the rectangle of the two reference pixels
+// (both edges kept).
+void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bottom);
+
+// Writes the picture as a Windows bitmap through a temporary file, so that an old picture is
+// replaced only by a complete new one.
+bool SaveMapBitmap(const QString &path, const QImage &picture);
+
+// A grab that cannot be a map: nothing, another size than the screen's, or one flat colour.
+bool GrabLooksFailed(const QImage &picture, QSize screenSize);
+
+} // namespace kelvara
