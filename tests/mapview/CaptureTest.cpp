@@ -279,7 +279,7 @@ TEST_F(CaptureTest, UnusableAndReservedNamesAreRefusedAndExistingMapsAsked) {
   StartAndMarkFirstCorner();
   SecondCorner();
   for (const char *refused : {"PROGRAM", "ruc20", "default scales", "Sample Mifflin", "../x",
-                              "a\\b", "c:d", ".hidden", "tab\there"}) {
+                              "a\\b", "c:d", ".hidden"}) {
     dialogs.AnswerInput(refused);
     dialogs.AnswerMessage(MsgResult::Ok);
   }
@@ -294,7 +294,10 @@ TEST_F(CaptureTest, UnusableAndReservedNamesAreRefusedAndExistingMapsAsked) {
   dialogs.AnswerMessage(MsgResult::Ok);
   Filesform_KeyPress(cctx, '2');
   EXPECT_TRUE(dialogs.AllAnswersUsed());
-  EXPECT_EQ(dialogs.Texts().filter("cannot be a map name").size(), 10);
+  EXPECT_EQ(dialogs.Texts().filter("cannot be a map name").size(), 9);
+  // Input boxes already drop control characters; a name that still holds one is refused too.
+  EXPECT_FALSE(MapNameProblem(QStringLiteral("tab\there")).isEmpty());
+  EXPECT_TRUE(MapNameProblem(QStringLiteral("Ridge 2 (west)")).isEmpty());
   const auto overwrite = dialogs.Texts().filter("A map already exists by that name.");
   EXPECT_EQ(overwrite.size(), 2);
   EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Lone"));
