@@ -33,6 +33,7 @@ int main(int argc, char **argv) {
   dialogs.BeforeShow = [&views] { views.Refresh(); };
   kelvara::DesktopBrowser browser;
   kelvara::SoundingCommands soundings(state, dialogs, browser, clock, &main);
+  soundings.BindMenu(viewer.Interaction().hooks, state.mouse);
   kelvara::QtScreen screen;
   kelvara::CaptureCommands capture(main, views, state, viewer, screen);
   kelvara::Loading splash(QPixmap(programFolder + kelvara::SplashFileName), main);

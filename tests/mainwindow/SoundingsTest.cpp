@@ -1,7 +1,11 @@
 #include "datastore/ProgramIni.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
+#include "mainwindow/AppState.h"
 #include "mainwindow/Soundings.h"
+#include "mainwindow/ui/SoundingCommands.h"
+#include "mapview/MapInteraction.h"
+#include "mapview/MapMouseState.h"
 #include "mainwindow/ui/SoundOptionsWindow.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
@@ -259,6 +263,27 @@ TEST_F(SoundingsTest, WindowAsksOnAClickAndSavesWhatIsTyped) {
   EXPECT_EQ(settings.SoundModel, QStringLiteral("GFS"));
   EXPECT_TRUE(window.ModelButton(3).isChecked());
   EXPECT_EQ(saves, 5); // the hours, the option, and each of the three keystrokes
+}
+
+TEST_F(SoundingsTest, MenuItemsUseThePointOfTheLastRightClick) {
+  AppState state;
+  state.SoundingTemplate = QStringLiteral("http://s.test/?p={latdec},{londec}&h={hours}");
+  state.settings = settings;
+  SoundingCommands commands(state, dialogs, browser, clock, nullptr);
+  MapInteractionHooks menu;
+  MapMouseState mouse;
+  commands.BindMenu(menu, mouse);
+  mouse.ClickLat = 41.5f;
+  mouse.ClickLon = -77.25f;
+  menu.mnuSounding();
+  mouse.ClickLat = 40;
+  menu.mnuSoundingsDay();
+  ASSERT_EQ(browser.Opened.size(), 2);
+  EXPECT_EQ(browser.Opened[0].query(), QStringLiteral("p=41.5%2C-77.25&h=1"));
+  EXPECT_EQ(browser.Opened[1].query(), QStringLiteral("p=40%2C-77.25&h=12"));
+  menu.mnuSoundingOptions();
+  ASSERT_NE(commands.OptionsWindow(), nullptr);
+  EXPECT_TRUE(commands.OptionsWindow()->isVisible());
 }
 
 } // namespace

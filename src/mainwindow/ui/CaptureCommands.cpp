@@ -5,8 +5,6 @@
 #include "mainwindow/TimeLists.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/ForecastViews.h"
-#include "mapview/MapSettings.h"
-#include "mapview/TickFile.h"
 #include "mapview/ui/MapOptionsFrame.h"
 
 namespace kelvara {
@@ -42,16 +40,8 @@ CaptureCommands::CaptureCommands(Filesform &window, ForecastViews &views, AppSta
       timer2_.stop();
   };
   h.OptionsButtonVisible = [&state] { return state.bar.optionson.Visible; };
-  // Looked up at each call: the map options and the grid bind these when they are built.
-  h.hideoptions = [&window, &state, &viewer] {
-    if (window.shutdownHooks.HideMapOptions) {
-      window.shutdownHooks.HideMapOptions();
-      return;
-    }
-    state.map.MapOptions.Visible = false;
-    putmapbin(viewer.Map());
-    putmapini(viewer.Map());
-  };
+  h.hideoptions = [&viewer] { viewer.Interaction().hideoptions(); };
+  // Looked up at each call: the availability grid binds it when it is built.
   h.optionson = [&viewer] { RunHook(viewer.Selectors().hooks.optionsonClick); };
   h.StopDownloads = [&state] { state.run.StopDownloads = true; };
   h.MapListChanged = [&state] { state.bar.MapCombo.Items = state.map.MapCombo; };

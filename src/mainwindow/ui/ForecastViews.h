@@ -36,7 +36,6 @@ public:
   DayFilesViews &DayFiles() { return *dayFiles_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }
-  MapOptionsFrame &MapOptions() { return *options_; }
   // The map's right-click menu while it is open (null otherwise).
   QMenu *PopupMenu() const;
   TaskForm *TaskWindow() const;

@@ -3,6 +3,8 @@
 #include "datastore/ProgramIni.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/ui/SoundOptionsWindow.h"
+#include "mapview/MapInteraction.h"
+#include "mapview/MapMouseState.h"
 
 namespace kelvara {
 
@@ -16,6 +18,13 @@ SoundingCommands::SoundingCommands(AppState &state, Dialogs &dialogs, Browser &b
            }} {}
 
 SoundingCommands::~SoundingCommands() { delete window_.data(); }
+
+void SoundingCommands::BindMenu(MapInteractionHooks &menu, const MapMouseState &mouse) {
+  const auto place = [&mouse] { return SoundingPlace{mouse.ClickLat, mouse.ClickLon}; };
+  menu.mnuSounding = [this, place] { SoundingForThisTime(place()); };
+  menu.mnuSoundingsDay = [this, place] { SoundingsForWholeDay(place()); };
+  menu.mnuSoundingOptions = [this] { ShowOptions(); };
+}
 
 void SoundingCommands::ShowOptions() {
   mnuSoundingOptions_Click(ctx_);
