@@ -355,10 +355,6 @@ void getmap_Click(CaptureContext &ctx) {
 }
 
 void Filesform_KeyPress(CaptureContext &ctx, int keyAscii) {
-  if (keyAscii == 27) {
-    CallHook(ctx.hooks.StopDownloads);
-    return;
-  }
   if (CurrentShow(ctx) != WindowShow::Normal)
     return;
   if (keyAscii == '1' && ctx.capture.CaptureStep == 1)

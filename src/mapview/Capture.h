@@ -35,7 +35,6 @@ struct CaptureHooks {
   std::function<void()> hideoptions;          // closes the map options, saving ticks and settings
   std::function<void()> optionson;            // opens or closes the map options
   std::function<void()> Allall;               // ticks or clears every visible grid box
-  std::function<void()> StopDownloads;        // asks a running download to stop
   std::function<void()> MapListChanged;       // the map list was rebuilt
   std::function<void(const QString &parameter, const QString &time)> SetParmTimeCombos;
 };
@@ -51,8 +50,8 @@ struct CaptureContext {
 
 // "Capture New Background Map".
 void getmap_Click(CaptureContext &ctx);
-// A character typed anywhere in the main window: "1" and "2" mark the corners, Esc (27) asks a
-// running download to stop.
+// A character typed anywhere in the main window: "1" and "2" mark the corners. (Esc, which asks a
+// running download to stop, is the download run's.)
 void Filesform_KeyPress(CaptureContext &ctx, int keyAscii);
 // The main window's size or state changed.
 void Filesform_Resize(CaptureContext &ctx, WindowShow show);

@@ -165,7 +165,8 @@ TEST_F(FilesformTest, CaptureKeysAndWindowStatesReachTheCapture) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
     QApplication::sendEvent(plain, &press);
   }
-  EXPECT_EQ(keys, QList<int>({'1', '2', 27}));
+  EXPECT_EQ(keys, QList<int>({'1', '2'}));
+  EXPECT_TRUE(state.run.StopDownloads);
   form.showMaximized();
   QApplication::processEvents();
   EXPECT_GE(stateChanges, 1);

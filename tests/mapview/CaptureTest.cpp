@@ -53,7 +53,6 @@ protected:
     h.hideoptions = [this] { calls << "hideoptions"; };
     h.optionson = [this] { calls << "optionson"; };
     h.Allall = [this] { calls << "Allall"; };
-    h.StopDownloads = [this] { calls << "StopDownloads"; };
     h.MapListChanged = [this] { calls << "MapListChanged"; };
     h.SetParmTimeCombos = [this](const QString &p, const QString &t) {
       calls << "SetParmTimeCombos:" + p + "," + t;
@@ -394,10 +393,6 @@ TEST_F(CaptureTest, PictureThatCannotBeWrittenStopsEverythingElse) {
 }
 
 TEST_F(CaptureTest, WindowStatesAndKeys) {
-  // Esc asks a download to stop whether or not one runs, in any window state.
-  Filesform_KeyPress(cctx, 27);
-  EXPECT_EQ(calls, QStringList({"StopDownloads"}));
-
   Start();
   // Maximising ends the waiting step: "1" then does nothing, even in the normal state.
   show = WindowShow::Maximized;

@@ -43,7 +43,6 @@ CaptureCommands::CaptureCommands(Filesform &window, ForecastViews &views, AppSta
   h.hideoptions = [&viewer] { viewer.Interaction().hideoptions(); };
   // Looked up at each call: the availability grid binds it when it is built.
   h.optionson = [&viewer] { RunHook(viewer.Selectors().hooks.optionsonClick); };
-  h.StopDownloads = [&state] { state.run.StopDownloads = true; };
   h.MapListChanged = [&state] { state.bar.MapCombo.Items = state.map.MapCombo; };
   h.SetParmTimeCombos = [&viewer](const QString &parameter, const QString &time) {
     SetParmTimeCombos(viewer.Selectors(), parameter, time);
