@@ -5,6 +5,7 @@
 #include "datastore/ProgramIni.h"
 #include "datastore/Tables.h"
 #include "mainwindow/AppState.h"
+#include "mainwindow/AvailabilityWiring.h"
 #include "mainwindow/DateList.h"
 #include "mainwindow/MapChoice.h"
 #include "mainwindow/SelectorLists.h"
@@ -29,7 +30,10 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
                  state.colors,   state.painter.PreviousMapName, state.settings,
                  dialogs,        clock,           {}},
       interaction_(map_, state.turnpoints, state.task, state.mouse, state.CirclesState),
-      snapshots_(state, dialogs), notes_(state, dialogs) {
+      snapshots_(state, dialogs), notes_(state, dialogs),
+      avail_{state.AppDir,   state.avail,    state.timeRows, state.selection, state.dataSet,
+             state.tables,   state.settings, state.map,      dialogs,         clock,
+             {}} {
   MapHooks &m = map_.hooks;
   m.putprogramini = [this] {
     putprogramini(state_.AppDir, state_.settings, state_.selection, state_.secrets);
@@ -68,8 +72,6 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   s.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
   s.RestorePersistentImage = [this] { state_.map.map.SetAutoRedraw(true); };
   s.ReadBinData = [this] { return ReadBinData(); };
-  // Until the availability grid is built, its frame is only opened and closed.
-  s.optionsonClick = [this] { state_.map.MapOptions.Visible = !state_.map.MapOptions.Visible; };
   s.SetMapOptionsCaption = [this](const QString &caption) {
     state_.map.MapOptions.Caption = caption;
   };
@@ -100,6 +102,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
     return state_.selection.DownloadPending || state_.bar.Pwait.Visible;
   };
   notes_.hooks.SetDateCombo = [this] { SetDateCombo(selectors_); };
+  BindAvailabilityGrid(*this, state_);
 }
 
 ColorScaleFileHooks ForecastViewer::ScaleFileCalls() {
@@ -115,6 +118,7 @@ ColorScaleFileHooks ForecastViewer::ScaleFileCalls() {
 void ForecastViewer::AdoptAppDir() {
   map_.AppDir = state_.AppDir;
   selectors_.AppDir = state_.AppDir;
+  avail_.AppDir = state_.AppDir;
 }
 
 void ForecastViewer::BuildTables() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/DataSetHooks.h"
+#include "download/AvailabilityContext.h"
 #include "mainwindow/NotesOfTheDay.h"
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/Snapshots.h"
@@ -21,8 +22,7 @@ struct AppState;
 // the data-set loader and the selector bar, each given the calls it makes into the others. It
 // holds no state of its own beyond those joints; everything lives in AppState.
 //
-// Calls into features not built yet (the availability grid, the download run) stay empty and
-// are skipped.
+// Calls into features not built yet (the download run) stay empty and are skipped.
 class ForecastViewer {
 public:
   ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &clock);
@@ -39,6 +39,7 @@ public:
   NotesOfTheDay &Notes() { return notes_; }
   // The mouse on the map, its popup menu and the task; the windows bind its popup hooks.
   MapInteraction &Interaction() { return interaction_; }
+  AvailabilityContext &Availability() { return avail_; }
 
   // Start-up steps, run once AppDir is known.
   void BuildTables();   // region and parameter tables
@@ -70,6 +71,7 @@ private:
   DataSetHooks dataSetHooks_;
   SnapshotCommands snapshots_;
   NotesOfTheDay notes_;
+  AvailabilityContext avail_;
 };
 
 } // namespace kelvara

@@ -2,6 +2,7 @@
 #include "SelectorFixture.h"
 
 #include "mainwindow/AppState.h"
+#include "mainwindow/AvailabilityWiring.h"
 #include "mainwindow/DateChange.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/MapChoice.h"
@@ -22,7 +23,8 @@ protected:
   ForecastViewerTest() {
     for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
                              "Sample Mifflin.bmp", "Sample Mifflin.ini", "Sample Mifflin.sca",
-                             "Sample Mifflin.bin", "Sample Mifflin.dat", "SoundingURL.txt"})
+                             "Sample Mifflin.bin", "Sample Mifflin.dat", "SoundingURL.txt",
+                             "Availability.txt"})
       dir.CopyShipped(name);
     state.secrets = SecretBox(dir.File("keys"));
   }
@@ -34,6 +36,7 @@ protected:
     hooks.BuildTables = [this] { viewer.BuildTables(); };
     hooks.BuildMapList = [this] { viewer.BuildMapList(); };
     hooks.LoadModelGrid = [this] { viewer.LoadModelGrid(); };
+    hooks.ReadAvailabilityTable = [this] { ReadAvailabilityTable(state, dialogs); };
     RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, hooks);
   }
 
@@ -57,6 +60,7 @@ TEST_F(ForecastViewerTest, StoredDayIsDrawnAndItsListsOfferWhatItHolds) {
   const SampleDataSet stored = StoreSampleDataSet(dir.Path(), state.tables, state.modelGrid,
                                                   QDate(2010, 4, 15), 40.7, -77.6, -4);
 
+  dialogs.AnswerMessage(MsgResult::No); // the offer to fetch today's yellow cells
   Activate();
   Selection &sel = state.selection;
   // The map change fell back to the first map with a settings file.
@@ -64,7 +68,7 @@ TEST_F(ForecastViewerTest, StoredDayIsDrawnAndItsListsOfferWhatItHolds) {
   EXPECT_EQ(sel.SeeMap, QString("Mifflin"));
   EXPECT_EQ(sel.CurRegion, 8);
   ASSERT_TRUE(state.map.map.HasPicture());
-  // Nothing is stored for today and nothing can be fetched: the day is refused.
+  // Nothing is stored for today and nothing was fetched: the day is refused.
   EXPECT_EQ(dialogs.Texts().last(), "There is no data on this computer for this map for Today");
   EXPECT_EQ(state.bar.DateCombo.Items, QStringList({"Today", "Yesterday", "Thu_Apr_15_2010"}));
   const QImage before = state.map.map.Image().copy();

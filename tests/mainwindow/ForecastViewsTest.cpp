@@ -30,7 +30,7 @@ protected:
   ForecastViewsTest() {
     for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp",
                              "Sample Mifflin.ini", "Sample Mifflin.sca", "Sample Mifflin.bin",
-                             "Sample Mifflin.dat", "SoundingURL.txt"})
+                             "Sample Mifflin.dat", "SoundingURL.txt", "Availability.txt"})
       dir.CopyShipped(name);
     dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
                              "Password = p\r\n");
@@ -57,6 +57,7 @@ TEST_F(ForecastViewsTest, FirstShowDrawsTheMapAndAStoredDayCanBeBrowsed) {
   ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
   StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
 
+  dialogs.AnswerMessage(MsgResult::No); // the offer to fetch today's yellow cells
   ASSERT_TRUE(form.ShowFirstTime());
   QApplication::processEvents();
   SelectorBarView &bar = views.Bar();

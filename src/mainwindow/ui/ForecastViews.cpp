@@ -6,6 +6,7 @@
 #include "mainwindow/SelectorLayout.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeStep.h"
+#include "mainwindow/ui/AvailabilityViews.h"
 #include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/SelectorBarView.h"
@@ -46,6 +47,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   bar_ = new SelectorBarView(viewer.Selectors(), client_);
   bar_->AfterHandler = [this] { Refresh(); };
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
+  availability_ = new AvailabilityViews(window, *options_, state, viewer, [this] { Refresh(); });
 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };
@@ -171,6 +173,7 @@ void ForecastViews::WireMapMouse(Filesform &window) {
   h.ShowTaskForm = [this] { ShowTaskForm(); };
   h.mnuHelp = [&window] { window.ShowHelp(); };
   h.SetOptionsonCaption = [this](const QString &caption) {
+    state_.avail.grid.optionsonCaption = caption;
     bar_->OptionsOnButton().setText(caption);
   };
 
@@ -245,6 +248,9 @@ void ForecastViews::Refresh() {
   picker_->Refresh();
   bar_->Render();
   dayFiles_->Refresh();
+  availability_->Refresh();
+  if (!state_.avail.grid.optionsonCaption.isEmpty())
+    bar_->OptionsOnButton().setText(state_.avail.grid.optionsonCaption);
 }
 
 bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace kelvara {
 
+class AvailabilityViews;
 class ColorPickerWidget;
 class ColorScaleWidget;
 class DayFilesViews;
@@ -34,6 +35,7 @@ public:
   MapPictureWidget &MapPicture() { return *map_; }
   MapOptionsFrame &MapOptions() { return *options_; }
   DayFilesViews &DayFiles() { return *dayFiles_; }
+  AvailabilityViews &Availability() { return *availability_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }
   // The map's right-click menu while it is open (null otherwise).
@@ -65,6 +67,7 @@ private:
   DayFilesViews *dayFiles_ = nullptr;
   QPointer<QMenu> popup_;
   QPointer<TaskForm> taskForm_;
+  AvailabilityViews *availability_ = nullptr;
 };
 
 } // namespace kelvara
