@@ -1,0 +1,119 @@
+#include "ForecastViewsFixture.h"
+#include "SampleDataSet.h"
+
+#include "datastore/ModelGridFile.h"
+#include "download/ui/AvailabilityGridWidget.h"
+#include "mainwindow/ui/AvailabilityViews.h"
+#include "mainwindow/ui/SelectorBarView.h"
+#include "mapview/TickFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kelvara::test {
+namespace {
+
+QColor Background(const QWidget *w) { return w->palette().color(QPalette::Window); }
+
+// Today's data set is stored; the program starts on the sample map (NE, 4 hours behind Zulu) at
+// 10:00 local, 14:00 Zulu, declines the offer to fetch, and shows the grid.
+class AvailabilityViewsTest : public ForecastViewsTest {
+protected:
+  void SetUp() override {
+    Tables tables;
+    setparmdata(tables);
+    setregiondata(tables);
+    ModelGrid grid;
+    ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
+    StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 20), 40.7, -77.6, -4);
+    dialogs.AnswerMessage(MsgResult::No);
+    ASSERT_TRUE(form.ShowFirstTime());
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_EQ(dialogs.Texts().first(),
+              "Would you like me to connect and see if I can update Today's yellow data?");
+  }
+
+  AvailabilityGridWidget &Grid() { return views.Availability().Grid(); }
+  QByteArray Ini() const { return dir.Read("Mifflin.ini"); }
+};
+
+TEST_F(AvailabilityViewsTest, GridShowsStoredAndDueCellsAndFollowsItsButtons) {
+  AvailabilityGridWidget &grid = Grid();
+  ASSERT_TRUE(state.map.MapOptions.Visible);
+  ASSERT_TRUE(grid.isVisible());
+  EXPECT_TRUE(grid.Caption()->text().startsWith("Tuesday Apr 20 2010 Last download attempt "))
+      << grid.Caption()->text().toStdString();
+
+  // 18z of Thermal Strength is stored as a 6-hour forecast: green, with its status tooltip.
+  QLabel *stored = grid.Forcast(1, 7);
+  EXPECT_EQ(stored->text(), "6hr");
+  EXPECT_EQ(Background(stored), QColor(0, 255, 0));
+  EXPECT_EQ(stored->toolTip(), "Successfully downloaded as of 0/0/0 0:00:00.  This data was not "
+                               "suppose to be available at all.")
+      << "the sample day carries no receipt time";
+  EXPECT_EQ(grid.Ptime(1, 7)->text(), "2p");
+  // Nothing stored for BL Top at 21z, whose 9-hour forecast is due at 14:00 Zulu less 30 minutes.
+  EXPECT_EQ(Background(grid.Ptime(2, 10)), QColor(255, 255, 0));
+  EXPECT_TRUE(grid.Ptime(2, 10)->toolTip().contains("COULD BE AVAILABLE NOW"));
+  EXPECT_FALSE(grid.Ptime(7, 7)->isVisible());
+  EXPECT_FALSE(grid.Ptime(11, 7)->isVisible());
+
+  // Hiding a parameter saves the first look at once and hides its cells.
+  ASSERT_EQ(grid.HSCol(4)->text(), "Hide");
+  grid.HSCol(4)->click();
+  EXPECT_EQ(state.avail.grid.HSCol[4].Caption, "Show");
+  EXPECT_EQ(grid.HSCol(4)->text(), "Show");
+  EXPECT_FALSE(grid.Ptime(4, 7)->isVisible());
+  EXPECT_TRUE(Ini().contains("HSCols = 111011011011101\r\n")) << Ini().toStdString();
+
+  grid.HSRow(5)->click();
+  EXPECT_FALSE(grid.Ptime(1, 5)->isVisible());
+  EXPECT_FALSE(grid.Forcast(1, 5)->isVisible());
+  EXPECT_TRUE(Ini().contains("HSRows = 0001011111111\r\n")) << Ini().toStdString();
+
+  // The third look hides more parameters; the first look's changes stay saved.
+  grid.Showing(2)->click();
+  EXPECT_EQ(state.avail.grid.LookSel, 2);
+  EXPECT_TRUE(grid.Showing(2)->isChecked());
+  EXPECT_EQ(Background(grid.Showing(2)), QColor(255, 255, 255));
+  EXPECT_FALSE(grid.Ptime(5, 7)->isVisible());
+  EXPECT_TRUE(grid.Ptime(4, 7)->isVisible());
+  EXPECT_TRUE(Ini().contains("HSCols = 111011011011101\r\n"));
+
+  // "All" shows every cell of the range and no Hide/Show button.
+  grid.Showing(3)->click();
+  EXPECT_TRUE(grid.Ptime(5, 7)->isVisible());
+  EXPECT_TRUE(grid.Ptime(1, 5)->isVisible());
+  EXPECT_FALSE(grid.HSCol(1)->isVisible());
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+TEST_F(AvailabilityViewsTest, TicksAreKeptInTheMapsTickFileWhenTheGridCloses) {
+  AvailabilityGridWidget &grid = Grid();
+  grid.Ptime(6, 8)->click();
+  EXPECT_EQ(state.avail.grid.Ptime(6, 8).Value, 1);
+  EXPECT_EQ(state.avail.grid.Ptime(7, 8).Value, 1) << "wind direction follows wind speed";
+  EXPECT_EQ(grid.Ptime(6, 8)->checkState(), Qt::Checked);
+
+  views.Bar().OptionsOnButton().click();
+  EXPECT_FALSE(state.map.MapOptions.Visible);
+  EXPECT_EQ(views.Bar().OptionsOnButton().text(), "Show Data Grid");
+  const QByteArray ticks = dir.Read("Mifflin.bin");
+  ASSERT_EQ(ticks.size(), 544);
+  const auto tick = [&](int p, int t) { return ticks[2 * (16 * t + p)]; };
+  EXPECT_EQ(tick(6, 8), 1);
+  EXPECT_EQ(tick(7, 8), 1);
+  EXPECT_EQ(tick(6, 9), 0);
+
+  // The map's ticks come back when it is read again.
+  state.avail.grid.Ptime(6, 8).Value = 0;
+  readmapbin(viewer.Map());
+  EXPECT_EQ(state.avail.grid.Ptime(6, 8).Value, 1);
+}
+
+} // namespace
+} // namespace kelvara::test
