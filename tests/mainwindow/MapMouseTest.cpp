@@ -28,7 +28,7 @@ protected:
   MapMouseTest() {
     for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp",
                              "Sample Mifflin.ini", "Sample Mifflin.sca", "Sample Mifflin.bin",
-                             "Sample Mifflin.dat", "SoundingURL.txt"})
+                             "Sample Mifflin.dat", "SoundingURL.txt", "Availability.txt"})
       dir.CopyShipped(name);
     dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
                              "Password = p\r\n");
