@@ -1,8 +1,22 @@
 #include "download/DownloadLogFile.h"
 
+#include "download/RequestUrl.h"
+
 #include <QLocale>
 
 namespace kelvara {
+
+namespace {
+
+// Some locales put a narrow no-break space before AM/PM; the log is one byte per character.
+QString LatinOnly(QString text) {
+  for (QChar &c : text)
+    if (c.unicode() > 0xFF || c == QChar(0xA0))
+      c = QLatin1Char(' ');
+  return text;
+}
+
+} // namespace
 
 void DownloadLogFile::Open(const QString &appDir) {
   if (file_.isOpen())
@@ -15,8 +29,14 @@ void DownloadLogFile::Open(const QString &appDir) {
 void DownloadLogFile::Line(const QString &text) {
   if (!file_.isOpen())
     return;
-  if (file_.write(text.toLatin1() + "\r\n") < 0)
+  const QByteArray bytes = (mask_ ? mask_->Apply(text) : text).toLatin1() + "\r\n";
+  if (file_.write(bytes) < 0 || !file_.flush())
     file_.close();
+}
+
+void DownloadLogFile::Lines(const QStringList &lines) {
+  for (const QString &line : lines)
+    Line(line);
 }
 
 void DownloadLogFile::BatchHeader(const QString &regionCode, int day, int month,
@@ -41,14 +61,19 @@ void DownloadLogFile::Summary(int filesOk, int filesWrong, const QDateTime &now)
 }
 
 QString DownloadLogFile::ShortDate(const QDate &date) {
-  return QLocale::system().toString(date, QLocale::ShortFormat);
+  return LatinOnly(QLocale::system().toString(date, QLocale::ShortFormat));
 }
 
 QString DownloadLogFile::LongTime(const QTime &time) {
   // The regional long format without its time-zone name.
   QString format = QLocale::system().timeFormat(QLocale::LongFormat);
   format.remove(QLatin1Char('t'));
-  return QLocale::system().toString(time, format.trimmed());
+  return LatinOnly(QLocale::system().toString(time, format.trimmed()));
+}
+
+QString DownloadLogFile::PrintZone(const QString &text) {
+  constexpr qsizetype Zone = 14;
+  return text.leftJustified((text.size() / Zone + 1) * Zone, QLatin1Char(' '));
 }
 
 } // namespace kelvara

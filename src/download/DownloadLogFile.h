@@ -3,17 +3,25 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace kelvara {
 
+class SecretMask;
+
 // The append-only download log "Downloads.txt" in the program folder, held open for a batch.
-// Lines end in CR LF. A log that cannot be opened or written drops its lines; the caller goes on.
+// Lines end in CR LF; texts received from the provider are written back one byte per character.
+// Every line is flushed at once, so an abrupt end loses nothing already written. A log that
+// cannot be opened or written drops its lines; the caller goes on.
 class DownloadLogFile {
 public:
   void Open(const QString &appDir);
   bool IsOpen() const { return file_.isOpen(); }
   void Line(const QString &text);
+  void Lines(const QStringList &lines);
   void Close() { file_.close(); }
+  // Every line written afterwards has the password masked; the mask must outlive the log's use.
+  void SetMask(const SecretMask *mask) { mask_ = mask; }
 
   // The block at the batch's first received file.
   void BatchHeader(const QString &regionCode, int day, int month, const QDateTime &now);
@@ -23,9 +31,12 @@ public:
   // Dates and times in the user's regional short date and long time formats.
   static QString ShortDate(const QDate &date);
   static QString LongTime(const QTime &time);
+  // `text` padded with blanks to the start of the next 14-column print zone.
+  static QString PrintZone(const QString &text);
 
 private:
   QFile file_;
+  const SecretMask *mask_ = nullptr;
 };
 
 } // namespace kelvara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/DownloadLog.h"
+#include "download/DownloadLogFile.h"
 #include "download/ReplyTransfer.h"
 #include "download/RequestUrl.h"
 #include "download/Unzip.h"
@@ -36,8 +36,12 @@ struct DownloadState {
 
   TransferLimits Transfer;
   UnzipLimits Unzip;
-  DownloadLog Log; // open from the batch's first received file to the end of the batch
-  SecretMask Mask; // follows the password of the last request
+  DownloadLogFile Log; // open from the batch's first received file to the end of the batch
+  SecretMask Mask; // follows the password of the last request; the log masks with it
+
+  DownloadState() { Log.SetMask(&Mask); }
+  DownloadState(const DownloadState &) = delete;
+  DownloadState &operator=(const DownloadState &) = delete;
 
   // Reused by the intake, so that a batch does not allocate per file.
   std::string BodyScratch;

@@ -39,12 +39,12 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw) {
     dl.Log.Open(ctx.AppDir);
   const QDateTime now = ctx.clock.Now();
   const QString shown = dl.ReplyText.left(2000);
-  dl.Log.WriteBlock({QString(),
-                     PrintZone(LogDateText(now.date())) + PrintZone(LogTimeText(now.time())) +
-                         QStringLiteral("Asked for ") + dl.LoggedUrl,
-                     (ownLog ? QStringLiteral("Got66 =>") : QStringLiteral("Got =>")) + shown +
-                         QStringLiteral("<= End")},
-                    dl.Mask);
+  dl.Log.Lines({QString(),
+                DownloadLogFile::PrintZone(DownloadLogFile::ShortDate(now.date())) +
+                    DownloadLogFile::PrintZone(DownloadLogFile::LongTime(now.time())) +
+                    QStringLiteral("Asked for ") + dl.LoggedUrl,
+                (ownLog ? QStringLiteral("Got66 =>") : QStringLiteral("Got =>")) + shown +
+                    QStringLiteral("<= End")});
   QStringList rest;
   if (TrimBlanks(shown).isEmpty()) {
     MaskingDialogs dialogs(ctx.dialogs, dl.Mask);
@@ -56,7 +56,7 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw) {
                 QString::fromLatin1(raw.left(80)) + QStringLiteral("<= End");
   }
   rest << QString();
-  dl.Log.WriteBlock(rest, dl.Mask);
+  dl.Log.Lines(rest);
   if (ownLog)
     dl.Log.Close();
 }

@@ -167,7 +167,7 @@ void WritePageErrorRecord(DownloadContext &ctx, int p, int t) {
 }
 
 void Log(DownloadContext &ctx, const QStringList &lines) {
-  ctx.download.Log.WriteBlock(lines, ctx.download.Mask);
+  ctx.download.Log.Lines(lines);
 }
 
 QString RegionCaption(const DataSet &ds) {
@@ -285,14 +285,8 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
       dl.BatchMonth = sel.SelMonth;
     }
     dl.Log.Open(ctx.AppDir);
-    const QDateTime now = ctx.clock.Now();
-    Log(ctx, {QString(),
-              QStringLiteral("DOWNLOADING FILES FOR ") + ctx.tables.RegionTable(sel.CurRegion, 1),
-              QStringLiteral("THIS EXPECTED DAY IS ") + QString::number(sel.SelDay),
-              QStringLiteral("THIS EXPECTED MONTH IS ") + QString::number(sel.SelMonth),
-              QStringLiteral("THIS DOWNLOAD WAS STARTED AT ") + LogTimeText(now.time()) +
-                  QStringLiteral(" on ") + LogDateText(now.date()),
-              QString()});
+    dl.Log.BatchHeader(ctx.tables.RegionTable(sel.CurRegion, 1), sel.SelDay, sel.SelMonth,
+                       ctx.clock.Now());
   }
 
   // The day's data set is made once per batch, from the first file that is surely of this
@@ -411,13 +405,7 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
 
 void WriteBatchSummary(DownloadContext &ctx) {
   DownloadState &dl = ctx.download;
-  const QDateTime now = ctx.clock.Now();
-  Log(ctx, {QStringLiteral("GOT ") + QString::number(dl.FilesOK) +
-                QStringLiteral(" FILES BUT ALSO GOT ") + QString::number(-dl.FilesWrong) +
-                QStringLiteral(" FILES WITH ERRORS"),
-            QStringLiteral("Finished at ") + LogDateText(now.date()) + QLatin1Char(' ') +
-                LogTimeText(now.time()),
-            QString(), QString(), QString()});
+  dl.Log.Summary(dl.FilesOK, -dl.FilesWrong, ctx.clock.Now());
 }
 
 } // namespace kelvara
