@@ -417,3 +417,48 @@ TEST_F(ForecastRequest, BatchSummaryLine) {
 
 } // namespace
 } // namespace kelvara::test
+
+#include "download/AvailabilityContext.h"
+#include "download/GridDownloadHooks.h"
+#include "download/GridTimeRows.h"
+#include "mapview/MapState.h"
+
+namespace kelvara::test {
+namespace {
+
+TEST_F(ForecastRequest, RequestPaintsTheAvailabilityGrid) {
+  AvailabilityState avail;
+  GridTimeRows rows;
+  MapState map;
+  AvailabilityContext availability{dir.Path(), avail, rows, selection, dataSet, tables, settings,
+                                   map, dialogs, clock, {}};
+  int changes = 0;
+  availability.hooks.GridChanged = [&changes] { ++changes; };
+  hooks = DownloadHooks{};
+  BindGridHooks(hooks, availability);
+  avail.grid.Ptime(1, 10).BackColor = CellColour::Yellow;
+  avail.grid.Forcast(1, 10).Visible = false;
+  avail.grid.Forcast(1, 10).Caption = "old";
+
+  Request("wfpm.21z.data.zip", 1, 10);
+  ASSERT_EQ(download.FilesOK, 1);
+  const GridLabel &label = avail.grid.Forcast(1, 10);
+  EXPECT_TRUE(label.Visible);
+  EXPECT_EQ(label.BackColor, CellColour::Green);
+  EXPECT_EQ(label.Caption, "9hr");
+  EXPECT_TRUE(label.FontBold);
+  // The tooltips' refresh also sets the check box's prediction colour again.
+  EXPECT_FALSE(avail.grid.Ptime(1, 10).ToolTipText.isEmpty());
+  avail.grid.Ptime(3, 3).BackColor = CellColour::Yellow;
+  hooks.CheckBoxToButtonFace(3, 3);
+  EXPECT_EQ(avail.grid.Ptime(3, 3).BackColor, CellColour::ButtonFace);
+  EXPECT_GT(changes, 0);
+
+  SetFault(Fault::WrongDay);
+  Request("hft.21z.data.zip", 2, 10);
+  EXPECT_EQ(avail.grid.Forcast(2, 10).BackColor, CellColour::Red);
+  EXPECT_EQ(avail.grid.Forcast(2, 10).Caption, "D");
+}
+
+} // namespace
+} // namespace kelvara::test

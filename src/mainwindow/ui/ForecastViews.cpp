@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ForecastViews.h"
 
+#include "download/ProviderAccount.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/MapChoice.h"
@@ -48,6 +49,12 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   bar_->AfterHandler = [this] { Refresh(); };
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
   availability_ = new AvailabilityViews(window, *options_, state, viewer, [this] { Refresh(); });
+  drZarn_ = new QPushButton(QStringLiteral("Dr. Zarn Registration Info"), options_);
+  options_->AddRow(drZarn_);
+  connect(drZarn_, &QPushButton::clicked, this, [this] {
+    DrZarnClick(state_.settings, viewer_.Map().dialogs, viewer_.Map().hooks.putprogramini);
+    Refresh();
+  });
 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };

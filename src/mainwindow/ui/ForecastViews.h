@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QMenu;
+class QPushButton;
 class QWidget;
 
 namespace kelvara {
@@ -36,6 +37,8 @@ public:
   MapOptionsFrame &MapOptions() { return *options_; }
   DayFilesViews &DayFiles() { return *dayFiles_; }
   AvailabilityViews &Availability() { return *availability_; }
+  // "Dr. Zarn Registration Info": the provider account dialog.
+  QPushButton &DrZarn() { return *drZarn_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }
   // The map's right-click menu while it is open (null otherwise).
@@ -65,6 +68,7 @@ private:
   ColorPickerWidget *picker_ = nullptr;
   SelectorBarView *bar_ = nullptr;
   DayFilesViews *dayFiles_ = nullptr;
+  QPushButton *drZarn_ = nullptr;
   QPointer<QMenu> popup_;
   QPointer<TaskForm> taskForm_;
   AvailabilityViews *availability_ = nullptr;
