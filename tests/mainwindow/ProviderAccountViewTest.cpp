@@ -17,7 +17,7 @@ namespace {
 TEST(ProviderAccountView, ButtonAsksForTheAccountAndSavesItSealed) {
   TempProgramDir dir;
   for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp", "Sample Mifflin.ini",
-                           "Sample Mifflin.sca", "Sample Mifflin.bin", "Sample Mifflin.dat",
+                           "Sample Mifflin.sca", "Sample Mifflin.bin", "Sample Mifflin.dat", "Availability.txt",
                            "SoundingURL.txt"})
     dir.CopyShipped(name);
   dir.Write("program.ini", "Current Map = Mifflin\r\nUserid = u\r\nPassword = p\r\n");
