@@ -1,6 +1,8 @@
 #include "mainwindow/ForecastViewer.h"
 
 #include "datastore/DataSetFile.h"
+#include "datastore/ElevationExport.h"
+#include "datastore/ModelGridBuilder.h"
 #include "datastore/ModelGridFile.h"
 #include "datastore/ProgramIni.h"
 #include "datastore/Tables.h"
@@ -96,11 +98,21 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
     state_.map.MapOptions.mzoff = QString::number(hours);
   };
 
-  snapshots_.hooks.ReadBinData = [this] { return ReadBinData(); };
-  // Until the download run keeps a flag of its own, its busy line and date probe tell.
-  snapshots_.hooks.DownloadRunning = [this] {
-    return state_.selection.DownloadPending || state_.bar.Pwait.Visible;
+  // The maintenance modes wipe earlier drawings by loading the background again, keeping the
+  // picture's geo-referenced scale.
+  painter_.Maintenance().ClearDrawings = [this] {
+    Canvas &picture = state_.map.map;
+    const double left = picture.ScaleLeft(), top = picture.ScaleTop();
+    const double width = picture.ScaleWidth(), height = picture.ScaleHeight();
+    loadmap(map_, true);
+    picture.SetScale(left, top, width, height);
   };
+  painter_.Maintenance().ZuluHourOfSeeTime = [this] {
+    return ZuluHourOfSeeTime(state_.selection.SeeTime, state_.selection.UtcOffset);
+  };
+
+  snapshots_.hooks.ReadBinData = [this] { return ReadBinData(); };
+  snapshots_.hooks.DownloadRunning = [this] { return state_.run.RunInProgress; };
   notes_.hooks.SetDateCombo = [this] { SetDateCombo(selectors_); };
   BindAvailabilityGrid(*this, state_);
 }
@@ -154,5 +166,18 @@ void ForecastViewer::DrawTurnpoints() {
 QString ForecastViewer::TurnpointFile() const {
   return state_.AppDir + state_.selection.CurrentMapName + QStringLiteral(".dat");
 }
+
+bool ForecastViewer::MakeRUCBinary() {
+  ModelGridBuildHooks hooks;
+  hooks.PwaitON = dataSetHooks_.PwaitON;
+  hooks.PwaitOFF = dataSetHooks_.PwaitOFF;
+  hooks.ShowBusyText = [this](const QString &text) {
+    state_.bar.PwaitText = text;
+    RunHook(selectors_.hooks.RepaintNow);
+  };
+  return makeRUCbin(state_.AppDir, state_.modelGrid, dialogs_, hooks);
+}
+
+bool ForecastViewer::ZarnsElev() { return ZarnElev_Click(state_.AppDir, state_.modelGrid, dialogs_); }
 
 } // namespace kelvara

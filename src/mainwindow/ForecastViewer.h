@@ -49,6 +49,10 @@ public:
   // Loads the stored data set of the current region and selected date and draws it.
   bool ReadBinData();
 
+  // The hidden maintenance frame's model-grid commands.
+  bool MakeRUCBinary(); // "Make RUC Binary"
+  bool ZarnsElev();     // "Zarns Elev"
+
   // The current map's turnpoints: read from its .dat file, drawn into its picture.
   void ReadTurnpoints();
   void DrawTurnpoints();

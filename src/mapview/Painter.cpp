@@ -116,14 +116,22 @@ void ForecastPainter::RedrawZizadez() {
 }
 
 void ForecastPainter::DrawCircles() {
-  if (sel_.SeeParameter.isEmpty())
+  const MaintenanceModes &modes = state_.Maintenance;
+  if (sel_.SeeParameter.isEmpty() && !modes.LesznoMode)
     return;
   Canvas &m = map_.map;
   const int p = sel_.CurrentParameter;
   const int t = sel_.CurTimeIndex;
 
   Window w;
-  if (m.HasPicture() && ShownWindow(w)) {
+  if (modes.LesznoMode) {
+    DrawThermals();
+  } else if ((modes.DotsMode || modes.TopoHgts == 1) && m.HasPicture() && ShownWindow(w)) {
+    if (modes.DotsMode)
+      DrawDots(w);
+    else
+      DrawElevations(w);
+  } else if (m.HasPicture() && ShownWindow(w)) {
     m.SetFilled(true);
     m.SetFontName(QStringLiteral("arial"));
     m.SetFontSize(map_.DataFontsize);

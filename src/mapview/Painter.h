@@ -19,6 +19,14 @@ struct PainterHooks {
   std::function<void()> DrawTurnpoints; // the turnpoint overlay, drawn over the blanked margins
 };
 
+// What the maintenance modes need besides.
+struct MaintenanceHooks {
+  // Wipes what was drawn on the map picture; the background picture and its scale stay.
+  std::function<void()> ClearDrawings;
+  // The Zulu hour of the time the selector shows.
+  std::function<int()> ZuluHourOfSeeTime;
+};
+
 // The rounding of a value for its label: to tens for parameters 1 and 7, to hundreds for 2, 3,
 // 4, 11 and 13, unchanged otherwise; halves go to the even neighbour.
 double RoundForParm(double value, int parameter);
@@ -40,6 +48,17 @@ public:
   void BlankMapMargins();
 
   void SetHooks(PainterHooks hooks) { hooks_ = std::move(hooks); }
+  MaintenanceHooks &Maintenance() { return maintenanceHooks_; }
+
+  // Maintenance modes. "Dots and LatLons to bmp": every grid point of the shown window as a dot
+  // with its column, row, position, value, time and model elevation.
+  void Dotsonly_Click();
+  // "Elevation Data": while ticked, every redraw paints the model's elevation against the
+  // terrain average instead of the forecast.
+  void TopoHgts_Click(bool ticked);
+  // "Leszno": the records of appDir + "thermals.txt" as yellow and red circles. A file that
+  // cannot be used is reported and nothing is drawn.
+  void LesznoThermals_Click(const QString &appDir);
 
 private:
   // The shown cell's data window clipped to the model grid and to the allocated grid, or false
@@ -48,6 +67,12 @@ private:
     int firstCol, lastCol, firstRow, lastRow;
   };
   bool ShownWindow(Window &window) const;
+  void DrawDots(const Window &w);
+  void DrawElevations(const Window &w);
+  void DrawThermals();
+  // The longitude and latitude of a grid point, radians.
+  double Lon(int col, int row) const;
+  double Lat(int col, int row) const;
 
   Selection &sel_;
   DataSet &data_;
@@ -57,6 +82,7 @@ private:
   PainterState &state_;
   Dialogs &dialogs_;
   PainterHooks hooks_;
+  MaintenanceHooks maintenanceHooks_;
   PainterLabels boldLabels_;
   PainterLabels plainLabels_;
 };

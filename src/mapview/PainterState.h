@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapview/MaintenanceModes.h"
+
 #include <QString>
 
 namespace kelvara {
@@ -18,6 +20,7 @@ struct PainterState {
   int IndexsValue4 = 0;
   // CurrentMapName as of the last redraw; the date change compares it.
   QString PreviousMapName;
+  MaintenanceModes Maintenance;
 };
 
 } // namespace kelvara

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Comments.h"
 #include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/MaintenanceFrame.h"
 #include "mainwindow/ui/ForecastViews.h"
 #include "mainwindow/ui/SelectorBarView.h"
 #include "mapview/ui/MapPictureWidget.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -96,6 +98,35 @@ TEST_F(ForecastViewsTest, SnapshotsAndANoteFromTheMapOptionsAndTheNoteIsKeptAtSh
   EXPECT_TRUE(dir.Exists("Zizadez Data/NE_100415_Thu_Apr_15_2010.rtf"))
       << "the open note is saved when the program ends";
   EXPECT_FALSE(notes.isVisible());
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+TEST_F(ForecastViewsTest, MaintenanceControlsStayHiddenButTheirCommandsRun) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::processEvents();
+  state.map.MapOptions.Visible = true;
+  views.Refresh();
+  MaintenanceFrame &frame = views.Maintenance();
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_FALSE(frame.LesznoThermals().isVisible());
+  dialogs.Clear();
+
+  dialogs.AnswerMessage(MsgResult::Ok);
+  frame.LesznoThermals().click();
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts().first().contains("thermals.txt"));
+
+  dialogs.CancelInput();
+  frame.ZarnElev().click();
+  EXPECT_EQ(dialogs.Texts().last(), "X from");
+
+  dialogs.AnswerMessage(MsgResult::Ok);
+  frame.Command4().click();
+  EXPECT_TRUE(dialogs.Texts().last().contains("RUC20kmlatlon.txt")) << "no input files here";
+  EXPECT_TRUE(dir.Exists("RUC20.bin"));
+
+  frame.TopoHgts().click();
+  EXPECT_EQ(state.painter.Maintenance.TopoHgts, 1);
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 

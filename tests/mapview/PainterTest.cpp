@@ -7,6 +7,7 @@
 #include "mapview/PainterState.h"
 #include "mapview/ScaleTable.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,133 @@ TEST_F(PainterTest, PictureThatCannotBeKeptIsReportedOnceAndDrawingGoesOn) {
   EXPECT_EQ(turnpoints, 1);
   painter.RedrawZizadez();
   EXPECT_EQ(dialogs.Texts().size(), 1);
+}
+
+TEST_F(PainterTest, ElevationModeColoursTheModelsDifferenceFromTheTerrain) {
+  struct Case {
+    int c, r;
+    float model, terrain;
+    QColor colour;
+  };
+  const QColor blue(0, 0, 255), cyan(0, 255, 255), red(255, 0, 0);
+  const Case cases[] = {
+      {1, 2, 1650, 1000, cyan}, // 650 rounds to 600 (halves to even)
+      {2, 2, 1550, 1000, cyan}, // 550 rounds to 600
+      {3, 2, 1549, 1000, blue}, // 549 rounds to 500
+      {1, 1, 2050, 1000, cyan}, // 1050 rounds to 1000, not 1100 (green)
+      {2, 1, 900, 3000, red},   // 2100 below
+      {3, 1, 0, 1600, QColor(255, 255, 0)},
+      {1, 3, 1000, 1000, blue},
+      {2, 3, 2500, 1000, QColor(0, 255, 0)},
+      {3, 3, 3100, 1000, red},
+  };
+  for (const Case &c : cases) {
+    grid.GridPoints(9 + c.c, 19 + c.r, 3) = c.model;
+    grid.GridPoints(9 + c.c, 19 + c.r, 4) = c.terrain;
+  }
+  int clears = 0;
+  painter.Maintenance().ClearDrawings = [&] { ++clears; };
+  painter.TopoHgts_Click(true);
+  EXPECT_EQ(clears, 1);
+  for (const Case &c : cases)
+    EXPECT_EQ(At(Left + c.c * 0.01 - 0.9 * Radius, Bottom + c.r * 0.01), c.colour)
+        << c.model << " over " << c.terrain;
+
+  // Every later redraw stays in the mode until it is unticked.
+  painter.RedrawZizadez();
+  EXPECT_EQ(At(Left + 0.03 - 0.9 * Radius, Bottom + 0.02), blue);
+  painter.TopoHgts_Click(false);
+  EXPECT_EQ(At(Left + 0.03 - 0.9 * Radius, Bottom + 0.02), Yellow);
+}
+
+TEST_F(PainterTest, DotsModePaintsDotsOnceAndWritesValuesAsStored) {
+  const auto labels = DotLabels({10, 20, -77.123456 * 3.14159265358979 / 180,
+                                 40.00005 * 3.14159265358979 / 180, -37, 1234.5f},
+                                "Thermal Strength", 18, -4);
+  EXPECT_EQ(labels[0], "10=-77.1235");
+  EXPECT_EQ(labels[1], "20=40");
+  EXPECT_EQ(labels[2], "Thermal St=-37") << "the value as stored, not rounded to tens";
+  EXPECT_EQ(labels[3], "18z or 14 local");
+  EXPECT_EQ(labels[4], "1234.5");
+
+  const auto whiteNear = [&](double lon, double lat) {
+    const QImage &img = map.map.Image();
+    const QPointF px = map.map.ToPixel(lon, lat);
+    int white = 0;
+    for (int y = int(px.y()) - 16; y <= int(px.y()) + 16; ++y)
+      for (int x = int(px.x()) - 16; x <= int(px.x()) + 16; ++x)
+        white += img.pixelColor(x, y) == QColor(Qt::white);
+    return white;
+  };
+  painter.RedrawZizadez();
+  sel.SeeParameter.clear();
+  painter.Dotsonly_Click();
+  EXPECT_EQ(whiteNear(Left + 0.02, Bottom + 0.02), 0) << "nothing is shown, nothing is dotted";
+
+  sel.SeeParameter = QStringLiteral("B/S Ratio");
+  int clears = 0;
+  painter.Maintenance().ClearDrawings = [&] {
+    ++clears;
+    map.map.Clear(Grey);
+  };
+  painter.Dotsonly_Click();
+  EXPECT_EQ(clears, 1);
+  EXPECT_GT(whiteNear(Left + 0.02, Bottom + 0.02), 200);
+  EXPECT_NE(At(Left + 0.02 - 0.9 * Radius, Bottom + 0.02), Yellow) << "no forecast circles";
+  EXPECT_FALSE(state.Maintenance.DotsMode);
+  painter.RedrawZizadez();
+  EXPECT_EQ(At(Left + 0.02 - 0.9 * Radius, Bottom + 0.02), Yellow);
+}
+
+TEST_F(PainterTest, ThermalsOverlayDrawsWeakAndStrongRecordsOnly) {
+  test::TempProgramDir dir;
+  const double deg = 180 / 3.14159265358979;
+  const auto record = [&](double value, double lon, double lat) {
+    return QByteArray::number(value) + "\t1\t2\t" + QByteArray::number(lat * deg, 'f', 9) +
+           "\t" + QByteArray::number(lon * deg, 'f', 9) + "\n";
+  };
+  const double y = Bottom + 0.02;
+  dir.Write("thermals.txt", "class\tx\ty\tlat\tlon\n" + record(19.9, 0.005, y) +
+                                record(20, 0.010, y) + record(79.9, 0.015, y) +
+                                record(80, 0.020, y) + record(5, 0.030, y) + record(95, 0.030, y) +
+                                record(10, -3.0, 1.5) + "\n");
+  int clears = 0;
+  painter.Maintenance().ClearDrawings = [&] { ++clears; };
+  sel.SeeParameter.clear(); // the overlay needs no parameter
+  painter.LesznoThermals_Click(dir.Path());
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(state.Maintenance.LesznoCount, 7);
+  EXPECT_FALSE(state.Maintenance.LesznoMode);
+  EXPECT_EQ(At(0.005, y), Yellow);
+  EXPECT_EQ(At(0.010, y), Grey) << "20 is not drawn";
+  EXPECT_EQ(At(0.015, y), Grey) << "79.9 is not drawn";
+  EXPECT_EQ(At(0.020, y), QColor(255, 0, 0));
+  EXPECT_EQ(At(0.030, y), QColor(Qt::black)) << "yellow over red turns black";
+
+  // A file that cannot be used draws nothing.
+  QByteArray tooMany = "class\n";
+  for (int i = 0; i <= MaxThermalRecords; ++i)
+    tooMany += record(5, 0.035, y);
+  struct Case {
+    const char *name;
+    QByteArray text; // empty: no file
+  };
+  for (const Case &c : {Case{"missing", {}}, Case{"not a number", "h\n5\t1\t2\tforty\t1\n"},
+                        Case{"short record", "h\n5\t1\t2\n"}, Case{"4001 records", tooMany}}) {
+    QFile::remove(dir.File("thermals.txt"));
+    if (!c.text.isEmpty())
+      dir.Write("thermals.txt", c.text);
+    dialogs.Clear();
+    clears = 0;
+    const QImage before = map.map.Image().copy();
+    painter.LesznoThermals_Click(dir.Path());
+    ASSERT_EQ(dialogs.Texts().size(), 1) << c.name;
+    EXPECT_TRUE(dialogs.Texts().first().contains("thermals.txt")) << c.name;
+    EXPECT_EQ(clears, 0) << c.name;
+    EXPECT_EQ(map.map.Image(), before) << c.name;
+    EXPECT_EQ(state.Maintenance.LesznoCount, 0) << c.name;
+  }
 }
 
 } // namespace

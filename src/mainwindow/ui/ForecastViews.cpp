@@ -10,6 +10,7 @@
 #include "mainwindow/ui/AvailabilityViews.h"
 #include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/Filesform.h"
+#include "mainwindow/ui/MaintenanceFrame.h"
 #include "mainwindow/ui/SelectorBarView.h"
 #include "mapview/MapOptionsCommands.h"
 #include "mapview/ScaleFiles.h"
@@ -55,6 +56,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
     DrZarnClick(state_.settings, viewer_.Map().dialogs, viewer_.Map().hooks.putprogramini);
     Refresh();
   });
+  maintenance_ = new MaintenanceFrame(*options_, state, viewer, [this] { Refresh(); });
 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };

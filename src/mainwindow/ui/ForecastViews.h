@@ -13,6 +13,7 @@ class AvailabilityViews;
 class ColorPickerWidget;
 class ColorScaleWidget;
 class DayFilesViews;
+class MaintenanceFrame;
 class Filesform;
 class ForecastViewer;
 class MapOptionsFrame;
@@ -39,6 +40,7 @@ public:
   AvailabilityViews &Availability() { return *availability_; }
   // "Dr. Zarn Registration Info": the provider account dialog.
   QPushButton &DrZarn() { return *drZarn_; }
+  MaintenanceFrame &Maintenance() { return *maintenance_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }
   // The map's right-click menu while it is open (null otherwise).
@@ -72,6 +74,7 @@ private:
   QPointer<QMenu> popup_;
   QPointer<TaskForm> taskForm_;
   AvailabilityViews *availability_ = nullptr;
+  MaintenanceFrame *maintenance_ = nullptr;
 };
 
 } // namespace kelvara
