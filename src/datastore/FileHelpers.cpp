@@ -1,18 +1,14 @@
 #include "datastore/FileHelpers.h"
 
+#include <QSaveFile>
 #include <curl/curl.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 namespace kelvara {
-
-namespace fs = std::filesystem;
 
 bool FileExists(const QString &path) {
   if (path.isEmpty())
@@ -40,12 +36,10 @@ void EnsureCurlGlobal() {
 struct CurlDeleter {
   void operator()(CURL *c) const noexcept { curl_easy_cleanup(c); }
 };
-struct FileCloser {
-  void operator()(std::FILE *f) const noexcept { std::fclose(f); }
-};
 
 size_t WriteToFile(char *data, size_t size, size_t count, void *userdata) {
-  return std::fwrite(data, size, count, static_cast<std::FILE *>(userdata)) * size;
+  const qint64 bytes = static_cast<qint64>(size * count);
+  return static_cast<QSaveFile *>(userdata)->write(data, bytes) == bytes ? size * count : 0;
 }
 
 } // namespace
@@ -59,14 +53,15 @@ bool DownloadFile(const QString &url, const QString &localPath, const DownloadTi
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl)
     return true;
-  const std::string target = localPath.toStdString();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(target.c_str(), "wb"));
-  if (!file)
+  // The reply goes to a temporary file beside the target and replaces it only when complete: a
+  // failed transfer leaves whatever was there before.
+  QSaveFile file(localPath);
+  if (!file.open(QIODevice::WriteOnly))
     return true;
   const QByteArray urlBytes = url.toUtf8();
   curl_easy_setopt(curl.get(), CURLOPT_URL, urlBytes.constData());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &WriteToFile);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file.get());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &file);
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
@@ -76,14 +71,11 @@ bool DownloadFile(const QString &url, const QString &localPath, const DownloadTi
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, timeouts.stallSeconds);
   const CURLcode rc = curl_easy_perform(curl.get());
-  const bool writeFailed = std::fflush(file.get()) != 0;
-  file.reset();
-  if (rc != CURLE_OK || writeFailed) {
-    std::error_code ec;
-    fs::remove(fs::path(target), ec);
+  if (rc != CURLE_OK) {
+    file.cancelWriting();
     return true;
   }
-  return false;
+  return !file.commit();
 }
 
 } // namespace kelvara

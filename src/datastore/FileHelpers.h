@@ -10,7 +10,7 @@ bool FileExists(const QString &path);
 
 // Downloads `url` into the file `localPath`. Returns true when the download FAILED (the caller's
 // long-standing convention), false on success. A silent server cannot hang the program: the
-// connection and the transfer have time limits. A failed download leaves no partial file behind.
+// connection and the transfer have time limits. A failed download leaves the target as it was.
 bool DownloadFile(const QString &url, const QString &localPath);
 
 struct DownloadTimeouts {

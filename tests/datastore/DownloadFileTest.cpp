@@ -3,6 +3,8 @@
 
 #include <httplib.h>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,13 +48,11 @@ private:
   std::thread thread_;
 };
 
-TEST(DownloadFile, WritesTheReplyAndReportsFailuresWithoutLeavingAFile) {
+TEST(DownloadFile, WritesTheReplyAndReportsFailuresWithoutTouchingTheTarget) {
   LocalServer server;
   test::TempProgramDir dir;
   const QString target = dir.File(QStringLiteral("Data.zip"));
-
-  EXPECT_FALSE(DownloadFile(server.Url("/forecast.zip"), target)) << "false means success";
-  EXPECT_EQ(dir.Read(QStringLiteral("Data.zip")), QByteArray("PK\x03\x04 payload", 12));
+  const QByteArray reply("PK\x03\x04 payload", 12);
 
   struct Failure {
     const char *what;
@@ -67,13 +67,26 @@ TEST(DownloadFile, WritesTheReplyAndReportsFailuresWithoutLeavingAFile) {
   quick.connectSeconds = 2;
   quick.totalSeconds = 2;
   quick.stallSeconds = 1;
-  for (const Failure &f : failures) {
-    SCOPED_TRACE(f.what);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(DownloadFile(f.url, target, quick));
-    EXPECT_FALSE(dir.Exists(QStringLiteral("Data.zip")));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // A failure creates no file and keeps one that was there: the earlier download is all the
+  // pilot has until a new one completes.
+  for (const bool earlierDownload : {false, true}) {
+    if (earlierDownload) {
+      EXPECT_FALSE(DownloadFile(server.Url("/forecast.zip"), target)) << "false means success";
+      EXPECT_EQ(dir.Read(QStringLiteral("Data.zip")), reply);
+    }
+    for (const Failure &f : failures) {
+      SCOPED_TRACE(f.what);
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(DownloadFile(f.url, target, quick));
+      EXPECT_EQ(dir.Exists(QStringLiteral("Data.zip")), earlierDownload);
+      if (earlierDownload) {
+        EXPECT_EQ(dir.Read(QStringLiteral("Data.zip")), reply);
+      }
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
   }
+  EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Data.zip"})
+      << "no temporary file is left beside the target";
 }
 
 TEST(DownloadFile, UnwritableTargetIsAFailure) {
