@@ -1,8 +1,10 @@
 #include "datastore/FileHelpers.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <memory>
@@ -20,6 +22,19 @@ bool FileExists(const QString &path) {
   // counts as present. A file whose folder is missing is "no such file" too: nothing is there
   // that a caller could overwrite.
   return errno != ENOENT;
+}
+
+QStringList MapPictureNames(const QString &dir) {
+  QStringList names;
+  for (const QString &entry : QDir(dir).entryList(QDir::Files))
+    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+      names << entry;
+  // Names that differ only in case still come in a fixed order.
+  std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+  });
+  return names;
 }
 
 namespace {

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvara {
 
 // Whether a file is there. Only a plain "not found" answers false: an unreadable file or a
 // folder that cannot be searched counts as present, so that no caller overwrites it.
 bool FileExists(const QString &path);
+
+// The map pictures in `dir`: files named <map>.bmp with the extension in any case, sorted by name
+// without regard to case.
+QStringList MapPictureNames(const QString &dir);
 
 // Downloads `url` into the file `localPath`. Returns true when the download FAILED (the caller's
 // long-standing convention), false on success. A silent server cannot hang the program: the

@@ -29,13 +29,6 @@ void SetMinutesBefore(ProgramSettings &settings, float minutes) {
   throw ProgramEnd(text);
 }
 
-// The first map picture in the folder listing's (name) order; empty when there is none.
-QString FirstMapPicture(const QString &appDir) {
-  const QStringList pictures = QDir(appDir).entryList({QStringLiteral("*.bmp")},
-                                                      QDir::Files | QDir::CaseSensitive, QDir::Name);
-  return pictures.isEmpty() ? QString() : pictures.first();
-}
-
 struct ReadOutcome {
   QString storedPassword; // as it stands in the file, possibly sealed
   bool passwordSeen = false;
@@ -116,10 +109,10 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
         changed = true;
     }
   } else {
-    const QString picture = FirstMapPicture(appDir);
-    if (picture.isEmpty())
+    const QStringList pictures = MapPictureNames(appDir);
+    if (pictures.isEmpty())
       EndProgram(dialogs, QStringLiteral("No map files, please put a map in the Kelvara directory"));
-    selection.CurrentMapName = picture.left(picture.size() - 4);
+    selection.CurrentMapName = pictures.first().chopped(4);
     selection.CurDate = clock.Now().date().toString(QStringLiteral("yyMMdd"));
     selection.CurrentParameter = 1;
     selection.CurrentZuluHour = 18;

@@ -75,7 +75,7 @@ std::optional<MapDescription> ParseMapDescription(const QString &firstLine) {
 
 bool ImportMapDescription(MapContext &ctx, const QString &stem) {
   MapState &s = ctx.state;
-  QImage picture(ctx.AppDir + stem + QStringLiteral(".bmp"));
+  QImage picture(FindFileNoCase(ctx.AppDir, stem + QStringLiteral(".bmp")));
   if (picture.isNull()) {
     ctx.dialogs.Message(QStringLiteral("The picture ") + stem +
                         QStringLiteral(".bmp cannot be read, so it is not added to the maps."));
@@ -135,7 +135,7 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
 
 void SetMapCombo(MapContext &ctx) {
   ctx.state.MapCombo.clear();
-  for (const QString &name : BitmapNames(ctx.AppDir)) {
+  for (const QString &name : MapPictureNames(ctx.AppDir)) {
     const QString stem = name.chopped(4);
     if (FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
       ctx.state.MapCombo << stem;

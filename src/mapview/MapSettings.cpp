@@ -48,7 +48,7 @@ std::optional<QByteArray> ReadIni(const MapContext &ctx) {
 
 // The map change to the first map that has a settings file; the program ends when none has.
 void FallBackToAnotherMap(MapContext &ctx) {
-  const QStringList bitmaps = BitmapNames(ctx.AppDir);
+  const QStringList bitmaps = MapPictureNames(ctx.AppDir);
   if (bitmaps.isEmpty())
     EndProgram(ctx, NoMaps);
   QString chosen;
@@ -235,8 +235,9 @@ bool putmapini(MapContext &ctx) {
 
 namespace {
 
+// The picture's real name: its extension may be in any case.
 QString BitmapPath(const MapContext &ctx) {
-  return ctx.AppDir + ctx.sel.CurrentMapName + QStringLiteral(".bmp");
+  return FindFileNoCase(ctx.AppDir, ctx.sel.CurrentMapName + QStringLiteral(".bmp"));
 }
 
 void ReportMissingBitmap(MapContext &ctx) {
@@ -287,14 +288,6 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
     s.MapTop = SettingInteger(s.MapY);
   }
   s.MapVisible = true;
-}
-
-QStringList BitmapNames(const QString &appDir) {
-  QStringList names;
-  for (const QString &entry : QDir(appDir).entryList(QDir::Files, QDir::Name))
-    if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp")))
-      names << entry;
-  return names;
 }
 
 } // namespace kelvara

@@ -23,8 +23,4 @@ void loadmap(MapContext &ctx, bool forcesize);
 // picture's user scale. A bitmap that cannot be read gets a message and a blank picture.
 void ReloadMapPicture(MapContext &ctx);
 
-// Bitmaps of the program folder in name order. Only the lower-case ".bmp" counts: a map's picture
-// is opened as its name plus ".bmp", and the first start picks its map by the same rule.
-QStringList BitmapNames(const QString &appDir);
-
 } // namespace kelvara

@@ -201,7 +201,7 @@ TEST_F(ProgramIniTest, CompleteFileIsNotRewritten) {
 TEST_F(ProgramIniTest, FirstStartTakesTheFirstMapPictureAndDefaults) {
   dir.Write(QStringLiteral("Sample Mifflin.bmp"), "BM");
   dir.Write(QStringLiteral("Lock Haven.bmp"), "BM");
-  dir.Write(QStringLiteral("Aardvark.BMP"), "BM"); // not a ".bmp" file name
+  dir.Write(QStringLiteral("Aardvark.txt"), "BM");
   QDir(dir.Path()).mkdir(QStringLiteral("A folder.bmp"));
   dialogs.AnswerInput(QStringLiteral("u"));
   dialogs.AnswerInput(QStringLiteral("p"));
@@ -234,6 +234,30 @@ TEST_F(ProgramIniTest, FirstStartTakesTheFirstMapPictureAndDefaults) {
     EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
   }
   EXPECT_TRUE(lines[9].startsWith("Password = KVSB1:")) << lines[9].toStdString();
+}
+
+TEST_F(ProgramIniTest, FirstStartFindsPicturesWhateverTheCaseOfTheirNames) {
+  struct Case {
+    QStringList files;
+    const char *firstMap;
+  };
+  const Case cases[] = {
+      {{"Ridge.BMP"}, "Ridge"},
+      {{"Valley.Bmp", "ridge.bmp"}, "ridge"},
+      {{"Lock Haven.bmp", "apex.BMP", "Zulu.bmp"}, "apex"},
+  };
+  for (const Case &c : cases) {
+    test::TempProgramDir folder;
+    for (const QString &file : c.files)
+      folder.Write(file, "BM");
+    ScriptedDialogs answers;
+    answers.AnswerInput(QStringLiteral("u"));
+    answers.AnswerInput(QStringLiteral("p"));
+    ProgramSettings read;
+    Selection chosen;
+    readprogramini(folder.Path(), read, chosen, answers, secrets, clock);
+    EXPECT_EQ(chosen.CurrentMapName, c.firstMap) << c.files.join(", ").toStdString();
+  }
 }
 
 TEST_F(ProgramIniTest, FirstStartWithoutMapPictureEndsWithoutWriting) {

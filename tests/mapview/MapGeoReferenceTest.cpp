@@ -55,6 +55,17 @@ TEST_F(MapGeoReferenceTest, TwoReferencePointsGiveThePictureEdgesAndScale) {
               state.LonPerPixel * ctx.window.OuterWidth, 1e-6);
 }
 
+TEST_F(MapGeoReferenceTest, PictureIsOpenedByItsRealName) {
+  sel.CurrentMapName = QStringLiteral("Ridge");
+  WriteBitmap(QStringLiteral("Ridge.BMP"), 320, 240);
+  WriteLines(QStringLiteral("Ridge.ini"), ExampleIni());
+  readmapini(ctx);
+  loadmap(ctx, false);
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("; ").toStdString();
+  EXPECT_EQ(state.map.PixelWidth(), 320);
+  EXPECT_EQ(state.map.PixelHeight(), 240);
+}
+
 TEST_F(MapGeoReferenceTest, WindowBoundsFollowADraggedPicture) {
   QStringList ini = ExampleIni();
   ini.replaceInStrings(QStringLiteral("MapX = 0"), QStringLiteral("MapX = -200"));

@@ -117,10 +117,10 @@ TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
   WriteBitmap(QStringLiteral("Beta.bmp"), 40, 30);
   dir.Write(QStringLiteral("Beta.mds"), "x,-80,45,-70,40,");
   WriteBitmap(QStringLiteral("Gamma.bmp"), 40, 30); // neither settings nor description
-  // Its picture would be opened as "Upper.bmp", which is not there: not a map.
-  WriteBitmap(QStringLiteral("Upper.BMP"), 40, 30);
-  WriteLines(QStringLiteral("Upper.ini"), ExampleIni());
-  WriteBitmap(QStringLiteral("Zeta.bmp"), 40, 30);
+  // Extensions in any case, and names listed without regard to case.
+  WriteBitmap(QStringLiteral("upper.BMP"), 40, 30);
+  WriteLines(QStringLiteral("upper.ini"), ExampleIni());
+  WriteBitmap(QStringLiteral("Zeta.Bmp"), 40, 30);
   dir.Write(QStringLiteral("Zeta.mds"), "x,-80,45,-70,40,");
   for (const char *region : {"ne", "nw"}) {
     dialogs.AnswerInput(QString::fromLatin1(region));
@@ -128,7 +128,7 @@ TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
   }
   SetMapCombo(ctx);
   EXPECT_EQ(state.MapCombo, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
-                                         QStringLiteral("Zeta")}));
+                                         QStringLiteral("upper"), QStringLiteral("Zeta")}));
   EXPECT_EQ(dialogs.History()[0].title, QStringLiteral("Beta"));
   EXPECT_EQ(dialogs.History()[2].title, QStringLiteral("Zeta"));
   EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Zeta"));
