@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,10 @@ TEST_F(FilesformTest, F1OpensHelpAndRaisesItWithoutReloading) {
   EXPECT_EQ(help->windowTitle(), "Help");
   EXPECT_TRUE(help->HelpRTF().isReadOnly());
   EXPECT_TRUE(help->HelpRTF().toPlainText().startsWith("Kelvara Help"));
+  // It opens at the top of the text.
+  QApplication::processEvents();
+  EXPECT_EQ(help->HelpRTF().textCursor().position(), 0);
+  EXPECT_EQ(help->HelpRTF().verticalScrollBar()->value(), 0);
 
   // While it is open, the text on disk is not read again.
   dir.Write(HelpFileName, "{\\rtf1 Changed help}");

@@ -17,6 +17,8 @@ Help::Help(const QString &appDir, Dialogs &dialogs, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
   LoadHelpText(appDir, *text_->document(), dialogs);
+  // Loading leaves the cursor behind the last word; the pilot starts reading at the top.
+  text_->moveCursor(QTextCursor::Start);
   resize(720, 640);
 }
 
