@@ -1,5 +1,6 @@
 #include "mainwindow/AppState.h"
 #include "mainwindow/HelpText.h"
+#include "mainwindow/WindowFit.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/Help.h"
 #include "mainwindow/ui/Loading.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -94,6 +96,30 @@ TEST_F(FilesformTest, FailedStartEndsTheProgramWithoutShowingTheWindow) {
   ASSERT_EQ(ended.size(), 1);
   EXPECT_TRUE(ended[0].contains("SoundingURL.txt"));
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST(WindowFit, KeepsTheDesignedSizeWhereTheScreenHoldsIt) {
+  const QSize designed(1200, 860);
+  const QMargins frame(8, 32, 8, 8);
+  struct Case {
+    QSize screen;
+    QSize window;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {1200, 860}},
+      {{1216, 900}, {1200, 860}},
+      {{1024, 768}, {1008, 728}},
+      {{1280, 800}, {1200, 760}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(FittedWindowSize(designed, frame, c.screen), c.window) << c.screen.width();
+}
+
+TEST_F(FilesformTest, MainWindowFitsASmallScreen) {
+  const QRect area = form.screen()->availableGeometry();
+  ASSERT_LT(area.width(), 1200) << "the offscreen screen is smaller than the designed window";
+  ASSERT_TRUE(form.ShowFirstTime());
+  EXPECT_TRUE(area.contains(form.frameGeometry()));
 }
 
 TEST_F(FilesformTest, F1OpensHelpAndRaisesItWithoutReloading) {

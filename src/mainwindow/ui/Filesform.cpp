@@ -1,12 +1,14 @@
 #include "mainwindow/ui/Filesform.h"
 
 #include "mainwindow/AppState.h"
+#include "mainwindow/WindowFit.h"
 #include "mainwindow/ui/Help.h"
 #include "platform/ProgramEnd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace kelvara {
 
@@ -20,7 +22,7 @@ Filesform::Filesform(AppState &state, Dialogs &dialogs, const Clock &clock, QStr
   central->setObjectName(QStringLiteral("mapArea"));
   central->setAutoFillBackground(true);
   setCentralWidget(central);
-  resize(1200, 860);
+  resize(DesignedSize);
 
   EndProgram = [](const ProgramEnd &) { QCoreApplication::exit(1); };
   // Keys reach the window before the control that has the focus.
@@ -39,6 +41,8 @@ bool Filesform::ShowFirstTime() {
   if (starting_)
     return false; // a tick during a question of the start-up itself
   if (!started_) {
+    // Before the start-up places the map in the window.
+    FitToScreen();
     starting_ = true;
     try {
       RunStartup(state_, programFolder_, windowTitle(), dialogs_, clock_, startupHooks);
@@ -56,6 +60,18 @@ bool Filesform::ShowFirstTime() {
   if (!isActiveWindow())
     Activate();
   return true;
+}
+
+void Filesform::FitToScreen() {
+  const QScreen *s = screen();
+  if (!s)
+    return;
+  const QRect area = s->availableGeometry();
+  const QSize fitted = FittedWindowSize(DesignedSize, TypicalFrame, area.size());
+  if (fitted == size())
+    return;
+  resize(fitted);
+  move(area.topLeft());
 }
 
 void Filesform::Activate() {

@@ -56,7 +56,11 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  static constexpr QSize DesignedSize{1200, 860};
+
   void Shutdown();
+  // A screen smaller than the window gets a window that fits it, at its top-left corner.
+  void FitToScreen();
 
   AppState &state_;
   Dialogs &dialogs_;
