@@ -204,6 +204,15 @@ TEST_F(DrawTurnpointsTest, HomeGetsTenWhiteRingsAndANumberOnTop) {
   EXPECT_GT(dark, 0);
 }
 
+TEST_F(DrawTurnpointsTest, ARepaintDrawsTheTableWithoutReadingTheFileAgain) {
+  Read("1,40:12.000N,077:48.000W,0,T,Read\r\n");
+  dir.Write("Map.dat", "2,40:48.000N,077:12.000W,0,T,Written later\r\n");
+  Draw();
+  const double east = 1.25 * MilesToKm / 111.195 * 0.8;
+  EXPECT_EQ(At(40.2, -77.8 + east), QColor(255, 255, 254));
+  EXPECT_EQ(At(40.8, -77.2 + east), QColor(Qt::green));
+}
+
 TEST_F(DrawTurnpointsTest, NothingIsDrawnWithoutTheTurnpointFile) {
   Read("1,40:30.000N,077:30.000W,0,HT,Home\r\n");
   QFile::remove(dir.File("Map.dat"));
