@@ -6,6 +6,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/TempProgramDir.h"
 
+#include <QDir>
 #include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -126,6 +127,15 @@ TEST_F(ReadTurnpointsTest, AMissingFileEmptiesTheTable) {
   EXPECT_EQ(table.TurnpointCount(), 0);
   EXPECT_EQ(table.HomeTurnpoint, 0);
   EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(ReadTurnpointsTest, AnUnreadableFileIsReportedAndLeavesNoTurnpoints) {
+  Read("1,40:00.000N,077:00.000W,0,HT,A\r\n");
+  ASSERT_TRUE(QDir(dir.Path()).mkdir("Folder.dat"));
+  ReadTurnpoints(dir.File("Folder.dat"), table, dialogs);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"No file by this name " + dir.File("Folder.dat")});
+  EXPECT_EQ(table.TurnpointCount(), 0);
+  EXPECT_EQ(table.HomeTurnpoint, 0);
 }
 
 TEST_F(ReadTurnpointsTest, HoverFindsTheFirstTurnpointStrictlyInsideTheRange) {
