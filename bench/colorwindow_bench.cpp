@@ -1,6 +1,7 @@
 // The colour-scale window's pointer drag: one drag step (the window's model only, the map is
 // not repainted) and the release (bar plus circles), each beside its floor.
 
+#include "GuiBenchMain.h"
 #include "MapScene.h"
 
 #include "mapview/ColorScaleWindow.h"
@@ -86,14 +87,4 @@ BENCHMARK(BM_DrawCirclesAlone)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelvara
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+KELVARA_GUI_BENCHMARK_MAIN()

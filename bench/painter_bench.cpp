@@ -1,6 +1,7 @@
 // Full redraws of the forecast map: every point of the data window lies on the picture and gets
 // a circle, a value label and a second label, which is the most a redraw ever paints.
 
+#include "GuiBenchMain.h"
 #include "MapScene.h"
 
 #include <QGuiApplication>
@@ -33,14 +34,4 @@ BENCHMARK(BM_RedrawSmallWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelvara
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+KELVARA_GUI_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // same discs and labels drawn straight onto the same picture with QPainter, and a plain loop of
 // the distance formula over the table.
 
+#include "GuiBenchMain.h"
+
 #include "datastore/Selection.h"
 #include "mapview/MapContext.h"
 #include "mapview/MapInteraction.h"
@@ -164,14 +166,4 @@ BENCHMARK(BM_HoverMoveFloor)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace kelvara
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+KELVARA_GUI_BENCHMARK_MAIN()

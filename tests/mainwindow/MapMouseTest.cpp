@@ -1,13 +1,8 @@
-#include "SelectorFixture.h"
+#include "ForecastViewsFixture.h"
 
-#include "mainwindow/AppState.h"
-#include "mainwindow/ForecastViewer.h"
-#include "mainwindow/ui/Filesform.h"
-#include "mainwindow/ui/ForecastViews.h"
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
 #include "mapview/ui/TaskForm.h"
-#include "platform/ProgramEnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,17 +18,9 @@ namespace {
 // The main window on the shipped sample map, driven with mouse events as a pilot's hand sends
 // them. Pointer positions are given in the window's client area, where the pointer stays while
 // the picture moves under it.
-class MapMouseTest : public ::testing::Test {
+class MapMouseTest : public ForecastViewsTest {
 protected:
   MapMouseTest() {
-    for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp",
-                             "Sample Mifflin.ini", "Sample Mifflin.sca", "Sample Mifflin.bin",
-                             "Sample Mifflin.dat", "SoundingURL.txt", "Availability.txt"})
-      dir.CopyShipped(name);
-    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
-                             "Password = p\r\n");
-    state.secrets = SecretBox(dir.File("keys"));
-    form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
     MapHooks &hooks = viewer.Map().hooks;
     hooks.RedrawZizadez = [this, redraw = hooks.RedrawZizadez] {
       ++redraws;
@@ -48,7 +35,6 @@ protected:
     redraws = 0;
   }
   ~MapMouseTest() override {
-    form.hide();
     EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
   }
 
@@ -71,13 +57,6 @@ protected:
     return state.map.map.ToPixel(tp.Lon, tp.Lat).toPoint() + Map().pos() + QPoint(1, 1);
   }
 
-  TempProgramDir dir;
-  ScriptedDialogs dialogs;
-  FixedClock clock{QDateTime(QDate(2010, 4, 20), QTime(10, 0))};
-  AppState state;
-  ForecastViewer viewer{state, dialogs, clock};
-  Filesform form{state, dialogs, clock, dir.Path()};
-  ForecastViews views{form, state, viewer};
   int redraws = 0;
 };
 
