@@ -1,6 +1,7 @@
 #include "datastore/TextHelpers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -57,8 +58,18 @@ double LeadingNumber(std::string_view text) {
   }
   const std::size_t mantissaStart = i;
   std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i]))
+  std::uint64_t whole = 0;
+  while (i < text.size() && IsDigit(text[i])) {
+    whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
     ++i, ++digits;
+  }
+  // Grid bodies are mostly plain whole numbers: those need no floating-point parse, and up to
+  // 15 digits the sum above is the exact value.
+  if (digits > 0 && digits <= 15 &&
+      (i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E'))) {
+    const double value = static_cast<double>(whole);
+    return negative ? -value : value;
+  }
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (i < text.size() && IsDigit(text[i]))

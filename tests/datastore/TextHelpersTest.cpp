@@ -121,6 +121,12 @@ TEST(Numbers, LeadingNumberRoundingAndText) {
   EXPECT_EQ(LeadingNumber(QStringLiteral("abc")), 0);
   EXPECT_EQ(LeadingNumber(QStringLiteral("-.5")), -0.5);
   EXPECT_EQ(LeadingNumber(QStringLiteral("2e")), 2);
+  // Whole numbers take a shortcut; long ones and those with a fraction or exponent do not.
+  EXPECT_EQ(LeadingNumber(std::string_view("+0032767 ")), 32767);
+  EXPECT_EQ(LeadingNumber(std::string_view("-40000\r")), -40000);
+  EXPECT_EQ(LeadingNumber(std::string_view("123456789012345678")), 123456789012345678.0);
+  EXPECT_EQ(LeadingNumber(std::string_view("12e2")), 1200);
+  EXPECT_EQ(LeadingNumber(std::string_view("7.")), 7);
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(3.5), 4);
   EXPECT_EQ(RoundHalfEven(-2.5), -2);

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <thread>
@@ -163,7 +164,8 @@ std::string ForecastText(const Config &config, const std::string &region, int pa
     for (int c = w.firstCol; c <= w.lastCol; ++c) {
       if (c != w.firstCol)
         text += ' ';
-      text += NumberText(Value(fileParameter, validHour, c, r));
+      const double v = Value(fileParameter, validHour, c, r);
+      text += NumberText(config.halves ? v : std::trunc(v));
     }
     text += eol;
   }

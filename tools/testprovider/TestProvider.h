@@ -62,6 +62,7 @@ struct Config {
   Window window;             // for every region not in `windows`
   std::map<std::string, Window> windows;
   bool crlf = false;         // line ends of the generated texts
+  bool halves = true;        // false: whole numbers only (the halves of Value() cut off)
   // When `userId` is not empty, requests with another id or password get the refusal page.
   std::string userId;
   std::string password;
