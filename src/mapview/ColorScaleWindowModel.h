@@ -104,7 +104,7 @@ struct ColorScaleWindowModel {
 struct ColorPickerModel {
   bool Visible = false;
   double Left = 0, Top = 0;
-  double Width = 44, Height = 150;
+  double Width = 56, Height = 150;
   QString Caption = QStringLiteral(" Color ");
 };
 

@@ -2,6 +2,7 @@
 
 #include "mapview/ColorScaleWindowModel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -30,9 +31,20 @@ void DrawLine(QPainter &p, const TwipsLine &line) {
              QPointF(line.X2 / TwipsPerPixel, line.Y2 / TwipsPerPixel));
 }
 
+// The window was designed for a narrower system font: a caption that does not fit its button
+// is set smaller rather than cut off.
+void FitCaption(QPushButton *button, const QString &caption) {
+  QFont font = button->parentWidget()->font();
+  const int room = button->width() - 8;
+  while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(caption) > room)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  button->setFont(font);
+}
+
 void Place(QPushButton *button, const TwipsButton &model) {
   button->setText(model.Caption);
   button->setGeometry(PixelRect(model));
+  FitCaption(button, model.Caption);
   button->setVisible(model.Visible);
 }
 
