@@ -244,6 +244,16 @@ TEST_F(ColorScaleWindowTest, PickedColours) {
       << "the Middle stem at 2500 is the nearest";
   EXPECT_EQ((std::array{colors.MinR, colors.MinG, colors.MinB}), (std::array{0, 0, 255}));
   EXPECT_EQ(colors.Window.p4[2].Color, QColor(0, 255, 255));
+
+  // A second pick started while the first waits: one click ends both, and both take the colour.
+  QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, [this] { window.ColorBoxClick(5); }); // magenta
+    window.PickPointerColor(3);
+  });
+  window.PickPointerColor(1);
+  EXPECT_EQ((std::array{colors.MinR, colors.MinG, colors.MinB}), (std::array{255, 0, 255}));
+  EXPECT_EQ((std::array{colors.MaxR, colors.MaxG, colors.MaxB}), (std::array{255, 0, 255}));
+  EXPECT_FALSE(window.PickWaiting());
 }
 
 TEST_F(ColorScaleWindowTest, AColourPickThatEndsOtherwiseChangesNothing) {
