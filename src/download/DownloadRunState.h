@@ -32,6 +32,8 @@ struct DownloadRunState {
   // The check box "Auto Retrieve Data": its tick and caption, rendered by the main window.
   bool AutoRetrieveTicked = false;
   QString AutoRetrieveCaption = QStringLiteral("Auto Retrieve Data");
+  // The white label beside "Get Yellow Data": the date being downloaded.
+  QString uDateCaption;
   // The midnight warning is open; the ticks under it show no second one.
   bool MidnightWarningShown = false;
 };
