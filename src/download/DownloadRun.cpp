@@ -192,10 +192,6 @@ void GetYellowData(DownloadRunContext &ctx) {
       Run(ctx.hooks.DateFromDateCombo);
       if (ctx.FilesOK == 0)
         Run(ctx.hooks.SetPwaitText, batch.NoNewData());
-      else {
-        Run(ctx.hooks.SetDateCombo);
-        ShowTimeMark(ctx, false);
-      }
     } else if (!automatic && !run.CloseRequested) {
       ctx.dialogs.Message(batch.NoNewData());
     }

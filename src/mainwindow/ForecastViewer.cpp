@@ -9,6 +9,7 @@
 #include "mainwindow/AppState.h"
 #include "mainwindow/AvailabilityWiring.h"
 #include "mainwindow/DateList.h"
+#include "mainwindow/DownloadWiring.h"
 #include "mainwindow/MapChoice.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeLists.h"
@@ -115,7 +116,10 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   snapshots_.hooks.DownloadRunning = [this] { return state_.run.RunInProgress; };
   notes_.hooks.SetDateCombo = [this] { SetDateCombo(selectors_); };
   BindAvailabilityGrid(*this, state_);
+  download_ = std::make_unique<DownloadRunner>(state_, *this, dialogs, clock);
 }
+
+ForecastViewer::~ForecastViewer() = default;
 
 ColorScaleFileHooks ForecastViewer::ScaleFileCalls() {
   return {[this] {

@@ -12,20 +12,23 @@
 #include "mapview/Painter.h"
 #include "mapview/TurnpointPainter.h"
 
+#include <memory>
+
 namespace kelvara {
 
 class Clock;
 class Dialogs;
+class DownloadRunner;
 struct AppState;
 
 // The run's subsystems joined together: the map settings, the colour-scale engine, the painter,
 // the data-set loader and the selector bar, each given the calls it makes into the others. It
 // holds no state of its own beyond those joints; everything lives in AppState.
 //
-// Calls into features not built yet (the download run) stay empty and are skipped.
 class ForecastViewer {
 public:
   ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &clock);
+  ~ForecastViewer();
   ForecastViewer(const ForecastViewer &) = delete;
   ForecastViewer &operator=(const ForecastViewer &) = delete;
 
@@ -40,6 +43,8 @@ public:
   // The mouse on the map, its popup menu and the task; the windows bind its popup hooks.
   MapInteraction &Interaction() { return interaction_; }
   AvailabilityContext &Availability() { return avail_; }
+  // The download run, the request and the text import, joined to all of the above.
+  DownloadRunner &Download() { return *download_; }
 
   // Start-up steps, run once AppDir is known.
   void BuildTables();   // region and parameter tables
@@ -76,6 +81,7 @@ private:
   SnapshotCommands snapshots_;
   NotesOfTheDay notes_;
   AvailabilityContext avail_;
+  std::unique_ptr<DownloadRunner> download_;
 };
 
 } // namespace kelvara

@@ -259,6 +259,8 @@ std::string ReplyBody(const Config &config, const std::string &region, const std
       entries.push_back({"e" + std::to_string(i) + ".data", "x", false, 0});
     return MakeZip(entries);
   }
+  case Fault::NotAvailable:
+    return MakeZip({{entryName, "This forecast is not available yet.\n", true, 0}});
   case Fault::WrongHour:
   case Fault::WrongParameter:
   case Fault::WrongMonth:

@@ -39,6 +39,7 @@ enum class Fault {
   WrongRegion,    // another region
   DamagedHeader,  // a header without its "Fcst=" key
   ShortBody,      // half the rows of the window
+  NotAvailable,   // an archive whose text has no forecast header (the data is not there yet)
 };
 
 struct Date {

@@ -41,7 +41,7 @@ const std::map<std::string, Fault> &FaultNames() {
       {"symlink", Fault::SymlinkEntry}, {"bomb", Fault::ZipBomb}, {"many", Fault::ManyEntries},
       {"hour", Fault::WrongHour}, {"parameter", Fault::WrongParameter}, {"month", Fault::WrongMonth},
       {"day", Fault::WrongDay}, {"region", Fault::WrongRegion}, {"header", Fault::DamagedHeader},
-      {"short", Fault::ShortBody}};
+      {"short", Fault::ShortBody}, {"na", Fault::NotAvailable}};
   return names;
 }
 

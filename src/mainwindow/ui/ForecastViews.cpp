@@ -8,6 +8,7 @@
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeStep.h"
 #include "mainwindow/ui/AvailabilityViews.h"
+#include "mainwindow/ui/DownloadViews.h"
 #include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/MaintenanceFrame.h"
@@ -57,6 +58,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
     Refresh();
   });
   maintenance_ = new MaintenanceFrame(*options_, state, viewer, [this] { Refresh(); });
+  download_ = new DownloadViews(window, *options_, state, viewer.Download(), [this] { Refresh(); });
 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };
@@ -258,6 +260,7 @@ void ForecastViews::Refresh() {
   bar_->Render();
   dayFiles_->Refresh();
   availability_->Refresh();
+  download_->Refresh();
   if (!state_.avail.grid.optionsonCaption.isEmpty())
     bar_->OptionsOnButton().setText(state_.avail.grid.optionsonCaption);
 }

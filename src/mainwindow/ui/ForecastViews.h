@@ -10,6 +10,7 @@ class QWidget;
 namespace kelvara {
 
 class AvailabilityViews;
+class DownloadViews;
 class ColorPickerWidget;
 class ColorScaleWidget;
 class DayFilesViews;
@@ -41,6 +42,7 @@ public:
   // "Dr. Zarn Registration Info": the provider account dialog.
   QPushButton &DrZarn() { return *drZarn_; }
   MaintenanceFrame &Maintenance() { return *maintenance_; }
+  DownloadViews &Download() { return *download_; }
   ColorScaleWidget &ColorScale() { return *colors_; }
   ColorPickerWidget &ColorPicker() { return *picker_; }
   // The map's right-click menu while it is open (null otherwise).
@@ -75,6 +77,7 @@ private:
   QPointer<TaskForm> taskForm_;
   AvailabilityViews *availability_ = nullptr;
   MaintenanceFrame *maintenance_ = nullptr;
+  DownloadViews *download_ = nullptr;
 };
 
 } // namespace kelvara

@@ -1,0 +1,283 @@
+#include "SelectorFixture.h"
+
+#include "datastore/DataSetFile.h"
+#include "datastore/TextHelpers.h"
+#include "download/AvailabilityGridOps.h"
+#include "download/DownloadRun.h"
+#include "download/ui/ThreadedTransfer.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/AvailabilityWiring.h"
+#include "mainwindow/DateChange.h"
+#include "mainwindow/DownloadWiring.h"
+#include "mainwindow/ForecastViewer.h"
+#include "mainwindow/MapChoice.h"
+#include "mainwindow/Startup.h"
+
+#include <TestProvider.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kelvara::test {
+namespace {
+
+namespace tp = kelvara::testprovider;
+
+const QString GetOffer = "Would you like me to connect and see if I can get Today's yellow data?   "
+                         "(Please have an internet connection established before you click 'Yes')";
+const QString DayFile = "NE_100420_Tue_Apr_20_51C_51R.zzd";
+
+// The value the program stores for a provider value.
+std::int16_t Stored(double value) { return std::abs(value) > 32767 ? -1 : RoundToInt16(value); }
+
+// The whole program state on the sample map (NE, four hours behind Zulu) at 10:00 local on
+// Tuesday 20 April 2010, with the test provider on 127.0.0.1 as the forecast server.
+class DownloadRunEndToEndTest : public ::testing::Test {
+protected:
+  DownloadRunEndToEndTest() {
+    for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
+                             "Sample Mifflin.bmp", "Sample Mifflin.ini", "Sample Mifflin.sca",
+                             "Sample Mifflin.bin", "Sample Mifflin.dat", "SoundingURL.txt",
+                             "Availability.txt"})
+      dir.CopyShipped(name);
+    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100420\r\nUserid = pilot\r\n"
+                             "Password = secret\r\n");
+    state.secrets = SecretBox(dir.File("keys"));
+    tp::Config config;
+    config.current = {2010, 4, 20};
+    config.userId = "pilot";
+    config.password = "secret";
+    provider = std::make_unique<tp::TestProvider>(config);
+    EXPECT_GT(provider->Start(), 0);
+    state.download.ProviderBase = QString::fromStdString(provider->BaseUrl());
+  }
+  ~DownloadRunEndToEndTest() override { provider->Stop(); }
+
+  void StartUp() {
+    StartupHooks hooks;
+    hooks.BuildTables = [this] { viewer.BuildTables(); };
+    hooks.BuildMapList = [this] { viewer.BuildMapList(); };
+    hooks.LoadModelGrid = [this] { viewer.LoadModelGrid(); };
+    hooks.ReadAvailabilityTable = [this] { ReadAvailabilityTable(state, dialogs); };
+    RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, hooks);
+  }
+  // The first activation: the map change and Today's offer, answered as given.
+  void Activate(MsgResult answer, std::initializer_list<MsgResult> more = {}) {
+    dialogs.AnswerMessage(answer);
+    if (answer == MsgResult::No)
+      dialogs.AnswerMessage(MsgResult::Ok); // "There is no data on this computer ..."
+    for (MsgResult next : more)
+      dialogs.AnswerMessage(next);
+    ActivationHooks hooks;
+    hooks.MapSelectorChanged = [this] { SeeMapChange(viewer.Selectors()); };
+    ASSERT_TRUE(RunActivation(state, 15, hooks));
+    ASSERT_FALSE(dialogs.Texts().isEmpty());
+    EXPECT_EQ(dialogs.Texts().first(), GetOffer);
+  }
+  DownloadRunContext &Run() { return viewer.Download().Run(); }
+  QStringList RequestedFiles() const {
+    QStringList files;
+    for (const tp::RecordedRequest &r : provider->Requests())
+      files << QString::fromStdString(r.file);
+    return files;
+  }
+  QString Log() const { return QString::fromLatin1(dir.Read("Downloads.txt")); }
+  DataSet StoredDay(const QString &name = DayFile) {
+    DataSet stored;
+    EXPECT_TRUE(LoadDataSetFile(stored, dir.Path(), name, dialogs));
+    return stored;
+  }
+
+  TempProgramDir dir;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2010, 4, 20), QTime(10, 0))};
+  AppState state;
+  ForecastViewer viewer{state, dialogs, clock};
+  std::unique_ptr<tp::TestProvider> provider;
+};
+
+TEST_F(DownloadRunEndToEndTest, GetYellowDataStoresTheDueCellsSavesAndLogsTheBatch) {
+  StartUp();
+  Activate(MsgResult::No);
+  AvailabilityContext &avail = viewer.Availability();
+  // Only the hours the provider publishes stay in view (12z..14z are hidden by the map's first
+  // look), so every request produces a file.
+  for (int t : {5, 6, 8, 9, 11, 12})
+    HSRowClick(avail, t);
+  provider->ClearRequests();
+  dialogs.Clear();
+
+  dialogs.AnswerMessage(MsgResult::Yes);
+  GetForecastClick(Run()); // no date selected: picks Today, whose change offers the download
+  EXPECT_EQ(dialogs.Texts(), QStringList({GetOffer}));
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+
+  const QStringList files = RequestedFiles();
+  ASSERT_GE(files.size(), 3);
+  EXPECT_EQ(files.mid(0, 2), QStringList({"wfpm.18z.data.zip", "previous.wfpm.18z.data.zip"}));
+  EXPECT_EQ(files[2], "wfpm.15z.data.zip");
+  EXPECT_FALSE(files.contains("zsfclclft.18z.data.zip")) << "cloudbase is never asked for";
+  EXPECT_EQ(files.indexOf("blwinddeg.18z.data.zip"), files.indexOf("blwindkt.18z.data.zip") + 1);
+  const int batch = int(files.size()) - 2;
+  EXPECT_EQ(state.download.FilesOK, batch);
+  EXPECT_EQ(state.run.RequestsSent, batch);
+
+  // The day is saved and holds the provider's values.
+  ASSERT_TRUE(dir.Exists("Zizadez Data/" + DayFile));
+  const DataSet day = StoredDay();
+  for (const auto &[p, hour] : {std::pair{1, 18}, {7, 18}, {12, 0}}) {
+    const int t = TimeindexFromZuluTime(hour);
+    EXPECT_EQ(day.CellHeader(p, t, 0), -1) << p << " " << hour;
+    EXPECT_EQ(day.CellHeader(p, t, 8), 9);
+    EXPECT_EQ(day.CellHeader(p, t, 2), hour);
+    for (int c = 1; c <= 51; c += 5)
+      for (int r = 1; r <= 51; r += 5)
+        ASSERT_EQ(day.CellGrid(p, t, c, r), Stored(tp::Value(p, hour, 9 + c, 19 + r)))
+            << "parameter " << p << " hour " << hour << " at " << c << "," << r;
+  }
+  EXPECT_EQ(day.CellHeader(11, 7, 0), 0);
+  EXPECT_FALSE(state.dataSet.DataChanged);
+
+  // The selectors and the map follow.
+  EXPECT_EQ(state.selection.SeeDate, "Today");
+  EXPECT_EQ(state.selection.SeeParameter, "Thermal Strength");
+  EXPECT_EQ(state.selection.SeeTime, "2:00p");
+  EXPECT_EQ(state.painter.PreviousMapName, "Mifflin") << "the map was drawn";
+  EXPECT_FALSE(state.bar.Pwait.Visible);
+  EXPECT_FALSE(state.run.RunInProgress);
+  EXPECT_EQ(state.avail.grid.Forcast(1, 7).BackColor, CellColour::Green);
+
+  const QString log = Log();
+  EXPECT_TRUE(log.startsWith("\r\nDOWNLOADING FILES FOR NE\r\nTHIS EXPECTED DAY IS 20\r\n"
+                             "THIS EXPECTED MONTH IS 4\r\nTHIS DOWNLOAD WAS STARTED AT "));
+  EXPECT_EQ(log.count("      Got: " + state.download.ProviderBase + "/ZAVU/RUC/NE/FCST/"), batch);
+  EXPECT_TRUE(log.contains("      Got: " + state.download.ProviderBase +
+                           "/ZAVU/RUC/NE/FCST/wfpm.18z.data.zip?id=pilot&pw=****\r\n\r\n"));
+  EXPECT_TRUE(log.contains(QString("GOT %1 FILES BUT ALSO GOT 0 FILES WITH ERRORS\r\nFinished at ").arg(batch)));
+  EXPECT_TRUE(log.endsWith("\r\n\r\n\r\n\r\n"));
+  EXPECT_FALSE(log.contains("secret"));
+}
+
+TEST_F(DownloadRunEndToEndTest, ProbeFindsThePreviousDayOrNeither) {
+  // The provider is a day ahead: the selected day is its previous one.
+  provider->Configure([](tp::Config &c) { c.current = {2010, 4, 21}; });
+  StartUp();
+  Activate(MsgResult::Yes);
+  const QStringList files = RequestedFiles();
+  ASSERT_GT(files.size(), 2);
+  EXPECT_EQ(files.mid(0, 2), QStringList({"wfpm.18z.data.zip", "previous.wfpm.18z.data.zip"}));
+  for (const QString &file : files.mid(2))
+    EXPECT_TRUE(file.startsWith("previous.")) << file.toStdString();
+  EXPECT_TRUE(state.run.RequestPrefix.isEmpty()) << "the next run starts without a prefix";
+  EXPECT_EQ(StoredDay().CellHeader(1, 7, 0), -1);
+
+  // Five days ahead: neither probe names the selected day.
+  provider->Configure([](tp::Config &c) { c.current = {2010, 4, 25}; });
+  provider->ClearRequests();
+  dialogs.Clear();
+  dialogs.AnswerMessage(MsgResult::Ok);
+  GetForecastClick(Run());
+  EXPECT_EQ(RequestedFiles().size(), 2);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"Having trouble receiving the data for this map for Today.  Please try "
+                         "again. 4/20 <> 4/25"}));
+  EXPECT_EQ(state.selection.SeeDate, "Today");
+  EXPECT_EQ(state.selection.LastDateText, "Today");
+}
+
+TEST_F(DownloadRunEndToEndTest, AutomaticRunRetriesUnavailableCellsInASecondPass) {
+  // 6-hour forecasts are final, so nothing turns yellow again; the wind direction at 18z, fetched
+  // with the wind speed though its column is hidden, is not available yet.
+  provider->Configure([](tp::Config &c) {
+    c.forecastPeriod = 6;
+    c.fileFaults["blwinddeg.18z.data.zip"] = tp::Fault::NotAvailable;
+  });
+  StartUp();
+  Activate(MsgResult::Yes);
+  ASSERT_EQ(dialogs.Texts(), QStringList({GetOffer}));
+  ASSERT_EQ(state.avail.grid.Forcast(7, 7).Caption, "na");
+
+  // A tick with automatic retrieval on: the first pass finds nothing to ask for, so the second
+  // pass asks again for the unavailable cells of the hours whose thermal strength is stored.
+  provider->Configure([](tp::Config &c) { c.fileFaults.clear(); });
+  provider->ClearRequests();
+  state.run.AutoRetrieveTicked = true;
+  state.settings.AutoR = -1;
+  state.settings.AutoMin = 5;
+  clock.Set(clock.Now().addSecs(600));
+  UgreenTimer(Run());
+  EXPECT_EQ(dialogs.Texts(), QStringList({GetOffer})) << "an automatic run asks nothing";
+  EXPECT_EQ(RequestedFiles(), QStringList({"wfpm.18z.data.zip", "previous.wfpm.18z.data.zip",
+                                           "blwinddeg.18z.data.zip"}));
+  EXPECT_EQ(state.download.FilesOK, 1);
+  EXPECT_EQ(StoredDay().CellHeader(7, 7, 0), -1);
+  EXPECT_EQ(Log().count("DOWNLOADING FILES FOR NE"), 2) << "the second pass opens the log again";
+  EXPECT_EQ(state.run.LastAutoRetrieve, clock.Now());
+}
+
+TEST_F(DownloadRunEndToEndTest, SilentServerKeepsTheWindowAliveAndEscStopsAfterThatFile) {
+  provider->Configure([](tp::Config &c) { c.fileFaults["hft.15z.data.zip"] = tp::Fault::Silent; });
+  StartUp();
+  // The transfers run on a worker thread; the window's timer goes on meanwhile.
+  ThreadedTransfer transfer;
+  transfer.EscPressed = [this] { state.run.StopDownloads = true; };
+  transfer.RequestTimeLimit = std::chrono::seconds(20);
+  DownloadHooks &request = viewer.Download().RequestHooks();
+  request.Yield = [&] { transfer.Yield(); };
+  request.Transfer = [&](const TransferRequest &r) { return transfer.Transfer(r); };
+  QLineEdit focus;
+  focus.show();
+  int ticksDuringSilence = 0;
+  int requestsAtEsc = -1;
+  bool secondRunStarted = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (provider->Requests().empty() || RequestedFiles().last() != "hft.15z.data.zip")
+      return;
+    if (++ticksDuringSilence == 10) {
+      // A minute tick while the run waits starts nothing.
+      state.run.AutoRetrieveTicked = true;
+      state.settings.AutoR = -1;
+      const auto before = provider->Requests().size();
+      UgreenTimer(Run());
+      GetForecastClick(Run());
+      secondRunStarted = provider->Requests().size() != before;
+      requestsAtEsc = int(provider->Requests().size());
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(&focus, &esc);
+    }
+  });
+  timer.start();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  Activate(MsgResult::Yes);
+  timer.stop();
+
+  EXPECT_GE(ticksDuringSilence, 10) << "the timer fired while the file was awaited";
+  EXPECT_FALSE(secondRunStarted);
+  EXPECT_LT(elapsed.elapsed(), 15000) << "Esc ended the transfer under way";
+  EXPECT_EQ(int(provider->Requests().size()), requestsAtEsc) << "no request after that file";
+  EXPECT_FALSE(state.run.StopDownloads);
+  EXPECT_EQ(StoredDay().CellHeader(1, 7, 0), -1) << "the closing steps saved what had come";
+  EXPECT_FALSE(state.run.RunInProgress);
+}
+
+TEST_F(DownloadRunEndToEndTest, RefusalStopsTheRunAndItsClosingStepsStillRun) {
+  provider->Configure([](tp::Config &c) { c.fileFaults["hft.15z.data.zip"] = tp::Fault::Refusal; });
+  StartUp();
+  Activate(MsgResult::Yes, {MsgResult::Ok});
+  EXPECT_EQ(dialogs.Texts().value(1),
+            "Your data request has been refused by Dr. Zarn.  Please make sure your Dr. Zarn "
+            "Username and Password are correct.");
+  EXPECT_EQ(RequestedFiles().last(), "hft.15z.data.zip");
+  EXPECT_FALSE(state.run.StopDownloads);
+  EXPECT_EQ(StoredDay().CellHeader(1, 7, 0), -1);
+  EXPECT_TRUE(Log().contains("Got => ERROR => Sent to Dr. Zarns Registration Page =>"));
+}
+
+} // namespace
+} // namespace kelvara::test
