@@ -215,11 +215,10 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
   // The picture first: without it the other files would describe a map that cannot be opened.
   // It is the photograph with only the margins blanked; whatever the previous map drew on the
   // shown picture (circles, turnpoints) stays out of it.
-  QImage picture = grab;
-  BlankOutsideCorners(picture, static_cast<int>(s.mapTLlonXpos), static_cast<int>(s.mapTLlatYpos),
-                      static_cast<int>(s.mapBRlonXpos), static_cast<int>(s.mapBRlatYpos));
   const QString bitmap = map.AppDir + *name + QStringLiteral(".bmp");
-  if (!SaveMapBitmap(bitmap, picture)) {
+  if (!SaveCapturedPicture(bitmap, grab, static_cast<int>(s.mapTLlonXpos),
+                           static_cast<int>(s.mapTLlatYpos), static_cast<int>(s.mapBRlonXpos),
+                           static_cast<int>(s.mapBRlatYpos))) {
     dialogs.Message(QStringLiteral("The map picture could not be saved to ") + bitmap +
                     QStringLiteral(". Nothing of the new map was saved."));
     return CancelCapture(ctx, true);
@@ -438,6 +437,12 @@ void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bott
   painter.fillRect(0, bottom, width, height - bottom, white);
   painter.fillRect(0, top, left, bottom - top, white);
   painter.fillRect(right, top, width - right, bottom - top, white);
+}
+
+bool SaveCapturedPicture(const QString &path, QImage grab, int left, int top, int right,
+                         int bottom) {
+  BlankOutsideCorners(grab, left, top, right, bottom);
+  return SaveMapBitmap(path, grab);
 }
 
 bool SaveMapBitmap(const QString &path, const QImage &picture) {

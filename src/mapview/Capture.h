@@ -69,6 +69,10 @@ QString MapNameProblem(const QString &name);
 // (both edges kept).
 void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bottom);
 
+// The photograph blanked outside the corners and saved as a map's bitmap (below).
+bool SaveCapturedPicture(const QString &path, QImage grab, int left, int top, int right,
+                         int bottom);
+
 // Writes the picture as a Windows bitmap through a temporary file, so that an old picture is
 // replaced only by a complete new one.
 bool SaveMapBitmap(const QString &path, const QImage &picture);

@@ -28,8 +28,10 @@ CaptureCommands::CaptureCommands(Filesform &window, ForecastViews &views, AppSta
   h.ShowNormal = [this] { window_.showNormal(); };
   h.ShowMaximized = [this] { window_.showMaximized(); };
   h.ShrinkToTitleBar = [this] {
+    // One row of client area rather than none: the window system unmaps a window of height 0,
+    // and the title bar has to stay where the user can click it.
     window_.setMinimumSize(0, 0);
-    window_.resize(window_.width(), 0);
+    window_.resize(window_.width(), 1);
     window_.move(0, 0);
   };
   h.SetCaption = [this](const QString &caption) { window_.setWindowTitle(caption); };
