@@ -239,8 +239,10 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
   CallHook(ctx.hooks.MapListChanged);
   CallHook(ctx.hooks.optionson);
   sel.CurRegion = RegionNumber(s.RegionList[1]);
-  putmapbin(map);
+  // The ticks are saved after every box was ticked, so that the map change, which reads them
+  // back from the new map's file, keeps them.
   CallHook(ctx.hooks.Allall);
+  putmapbin(map);
   // Always the map change, even when the name is the map already shown: its files are new.
   sel.SeeMap = sel.CurrentMapName;
   CallHook(map.hooks.SeeMapChange);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/CaptureCommands.h"
 
+#include "download/AvailabilityGridOps.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/TimeLists.h"
@@ -43,8 +44,8 @@ CaptureCommands::CaptureCommands(Filesform &window, ForecastViews &views, AppSta
   };
   h.OptionsButtonVisible = [&state] { return state.bar.optionson.Visible; };
   h.hideoptions = [&viewer] { viewer.Interaction().hideoptions(); };
-  // Looked up at each call: the availability grid binds it when it is built.
-  h.optionson = [&viewer] { RunHook(viewer.Selectors().hooks.optionsonClick); };
+  h.optionson = [&viewer] { optionsonClick(viewer.Availability()); };
+  h.Allall = [&viewer] { AllallClick(viewer.Availability()); };
   h.MapListChanged = [&state] { state.bar.MapCombo.Items = state.map.MapCombo; };
   h.SetParmTimeCombos = [&viewer](const QString &parameter, const QString &time) {
     SetParmTimeCombos(viewer.Selectors(), parameter, time);
