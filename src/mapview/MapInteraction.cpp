@@ -22,9 +22,6 @@ namespace {
 
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
-// However far the picture is dragged, this much of it stays inside the window so that it can be
-// grabbed again.
-constexpr int KeptInsidePixels = 50;
 
 const QString ShowCircles = QStringLiteral("Show Circles");
 const QString HideCirclesState = QStringLiteral("Hide Circles");
@@ -38,13 +35,6 @@ struct BusyFlag {
   BusyFlag &operator=(const BusyFlag &) = delete;
   bool &flag_;
 };
-
-int ClampedPlace(double place, int outerSize, double windowSize) {
-  const int keep = std::min(KeptInsidePixels, outerSize);
-  const double low = keep - outerSize;
-  const double high = std::max(low, windowSize - keep);
-  return static_cast<int>(std::lround(std::clamp(place, low, high)));
-}
 
 } // namespace
 
@@ -95,8 +85,8 @@ void MapInteraction::PanBy(double dx, double dy) {
     return;
   const double left = s.MapLeft + dx * m.PixelWidth() / m.ScaleWidth();
   const double top = s.MapTop + dy * m.PixelHeight() / m.ScaleHeight();
-  s.MapLeft = ClampedPlace(left, m.PixelWidth() + 2, map_.window.ScaleWidth);
-  s.MapTop = ClampedPlace(top, m.PixelHeight() + 2, map_.window.ScaleHeight);
+  s.MapLeft = PlaceKeptInWindow(left, m.PixelWidth() + 2, map_.window.ScaleWidth);
+  s.MapTop = PlaceKeptInWindow(top, m.PixelHeight() + 2, map_.window.ScaleHeight);
 }
 
 void MapInteraction::Hover(double x, double y) {

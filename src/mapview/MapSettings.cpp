@@ -284,10 +284,21 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
     s.MapTop = static_cast<int>(
         std::lround((ctx.window.ScaleHeight - outerHeight) / 2 + ctx.window.ScaleTop + 28));
   } else {
-    s.MapLeft = SettingInteger(s.MapX);
-    s.MapTop = SettingInteger(s.MapY);
+    // A place saved in a larger window may lie outside this one; the picture is brought back
+    // far enough to be grabbed, and the window bounds follow the place it is shown at.
+    s.MapLeft = PlaceKeptInWindow(SettingInteger(s.MapX), outerWidth, ctx.window.ScaleWidth);
+    s.MapTop = PlaceKeptInWindow(SettingInteger(s.MapY), outerHeight, ctx.window.ScaleHeight);
+    s.MapX = static_cast<float>(s.MapLeft);
+    s.MapY = static_cast<float>(s.MapTop);
   }
   s.MapVisible = true;
+}
+
+int PlaceKeptInWindow(double place, int outerSize, double windowSize) {
+  const int keep = std::min(KeptInsidePixels, outerSize);
+  const double low = keep - outerSize;
+  const double high = std::max(low, windowSize - keep);
+  return static_cast<int>(std::lround(std::clamp(place, low, high)));
 }
 
 } // namespace kelvara

@@ -19,6 +19,13 @@ bool putmapini(MapContext &ctx);
 // forecast can still be shown.
 void loadmap(MapContext &ctx, bool forcesize);
 
+// However far the picture is dragged, this much of it stays inside the window so that it can be
+// grabbed again.
+inline constexpr int KeptInsidePixels = 50;
+// The left (or top) of a picture `outerSize` pixels across, moved as little as needed to keep
+// KeptInsidePixels of it inside a window `windowSize` pixels across.
+int PlaceKeptInWindow(double place, int outerSize, double windowSize);
+
 // Loads the map's bitmap into the picture box again, wiping what was drawn, and keeps the
 // picture's user scale. A bitmap that cannot be read gets a message and a blank picture.
 void ReloadMapPicture(MapContext &ctx);

@@ -109,6 +109,14 @@ TEST_F(MapInteractionTest, APanKeepsPartOfThePictureInsideTheWindow) {
   Release(1, At(0, 0));
   EXPECT_EQ(IniValue("MapX"), "-752");
   EXPECT_EQ(IniValue("MapY"), "-552");
+
+  // A place saved in a larger window is brought back when the map is opened.
+  state.MapX = 3000;
+  state.MapY = -4000;
+  loadmap(ctx, false);
+  EXPECT_EQ(state.MapLeft, 950);
+  EXPECT_EQ(state.MapTop, 50 - 602);
+  EXPECT_EQ(state.MapX, 950);
 }
 
 TEST_F(MapInteractionTest, MovesDuringTheReleaseAreIgnored) {
