@@ -53,8 +53,8 @@ void BM_PointerDragStepFloor(benchmark::State &st) {
   }
 }
 
-// The release after a drag: the unsaved scheme kept, the bar and the circles painted, the
-// window's place saved with the map's settings.
+// The whole release after a drag: the unsaved scheme kept, the bar and the circles painted, the
+// window's place saved with the map's settings (a file written and synced).
 void BM_PointerRelease(benchmark::State &st) {
   WindowScene scene;
   const double start = scene.Stem(2);
@@ -66,6 +66,16 @@ void BM_PointerRelease(benchmark::State &st) {
     scene.window.MouseMove(Qt::LeftButton, start + offset, 700);
     st.ResumeTiming();
     scene.window.MouseRelease(Qt::LeftButton, start + offset, 700);
+    benchmark::DoNotOptimize(scene.map.map.Image().constBits());
+  }
+}
+
+// The painting part of the release: the bar and the circles.
+void BM_ReleaseBarAndCircles(benchmark::State &st) {
+  WindowScene scene;
+  for (auto _ : st) {
+    scene.engine.DrawColorBar();
+    scene.painter.DrawCircles();
     benchmark::DoNotOptimize(scene.map.map.Image().constBits());
   }
 }
@@ -82,6 +92,7 @@ void BM_DrawCirclesAlone(benchmark::State &st) {
 BENCHMARK(BM_PointerDragStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointerDragStepFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointerRelease)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseBarAndCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCirclesAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
