@@ -48,4 +48,11 @@ bool ElevationTileFiles::ReadRecords(int tile, int first, int count, std::int16_
   return true;
 }
 
+const unsigned char *ElevationTileFiles::TileImage(int tile) {
+  if (tile < 1 || tile > 4)
+    return nullptr;
+  QFile *file = files_[std::size_t(tile - 1)].get();
+  return file ? file->map(0, TileBytes) : nullptr;
+}
+
 } // namespace kelvara

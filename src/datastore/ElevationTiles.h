@@ -31,6 +31,9 @@ public:
   // Reads `count` records of `tile` (1..4) from record `first` (1-based) into `samples`,
   // count x 4800 values in host order. False when they cannot be read.
   virtual bool ReadRecords(int tile, int first, int count, std::int16_t *samples) = 0;
+  // The whole tile as it lies in its file (big-endian samples, record after record) when it can
+  // be looked at in place, else null: the builder then reads records instead.
+  virtual const unsigned char *TileImage(int /*tile*/) { return nullptr; }
 };
 
 // The tiles as files in the program folder.
@@ -40,6 +43,9 @@ public:
   // Opens the four files; says which one is missing or not of a tile's size.
   std::optional<QString> Open();
   bool ReadRecords(int tile, int first, int count, std::int16_t *samples) override;
+  // The file mapped into memory: the pages come straight from the file cache, with no copy and
+  // no decoding pass. Valid while this object lives.
+  const unsigned char *TileImage(int tile) override;
 
 private:
   QString appDir_;

@@ -10,7 +10,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 namespace kelvara {
@@ -29,6 +31,9 @@ constexpr int TopoNumbers = int(ModelGrid::PlaneSize);
 const QString LatLonFile = QStringLiteral("RUC20kmlatlon.txt");
 const QString TopoFile = QStringLiteral("20kmtopo.txt");
 
+// How many windows ahead the prefetch asks.
+constexpr int Ahead = 4;
+
 bool Border(int col, int row) { return row == 1 || row == GridRows || col == 1 || col == GridCols; }
 
 // Feet of every possible sample, indexed by its 16 bits: the per-sample rounding is then a load.
@@ -42,13 +47,31 @@ const std::vector<std::int32_t> &FeetTable() {
   return table;
 }
 
-// The records of one tile that some window uses, read in one piece.
+// The same feet indexed by a sample's two bytes as they lie in the file (big-endian) read as a
+// host-order word, so that a tile looked at in place needs no decoding pass.
+const std::vector<std::int32_t> &FileOrderFeetTable() {
+  static const std::vector<std::int32_t> table = [] {
+    if constexpr (std::endian::native == std::endian::big)
+      return FeetTable();
+    std::vector<std::int32_t> t(65536);
+    for (unsigned u = 0; u < 65536; ++u)
+      t[u] = FeetTable()[((u & 0xFF) << 8) | (u >> 8)];
+    return t;
+  }();
+  return table;
+}
+
+// The records of one tile that some window uses: either the tile's file image or the band read
+// in one piece. Either way each record is read once.
 struct Band {
   int firstRecord = TileRecords + 1;
   int lastRecord = 0;
-  std::vector<std::int16_t> samples;
-  const std::int16_t *Record(int record) const {
-    return samples.data() + std::size_t(record - firstRecord) * TileSamples;
+  const std::uint16_t *first = nullptr; // words of record firstRecord
+  const std::int32_t *feet = nullptr;   // feet of a word as stored here
+  // Left uninitialised: every value is read from the tile before use.
+  std::unique_ptr<std::int16_t[]> samples;
+  const std::uint16_t *Record(int record) const {
+    return first + std::size_t(record - firstRecord) * TileSamples;
   }
 };
 
@@ -187,35 +210,82 @@ bool ComputeElevations(const ModelGrid &positions, ElevationTiles &tiles, ModelG
     Band &band = bands[std::size_t(tile - 1)];
     if (band.firstRecord > band.lastRecord)
       continue;
+    if (const unsigned char *image = tiles.TileImage(tile)) {
+      // A mapped file starts on a page boundary, so its words are aligned.
+      band.first = reinterpret_cast<const std::uint16_t *>(image) +
+                   std::size_t(band.firstRecord - 1) * TileSamples;
+      band.feet = FileOrderFeetTable().data();
+      continue;
+    }
     const int count = band.lastRecord - band.firstRecord + 1;
-    band.samples.resize(std::size_t(count) * TileSamples);
-    if (!tiles.ReadRecords(tile, band.firstRecord, count, band.samples.data()))
+    band.samples.reset(new std::int16_t[std::size_t(count) * TileSamples]);
+    if (!tiles.ReadRecords(tile, band.firstRecord, count, band.samples.get()))
       return false;
+    band.first = reinterpret_cast<const std::uint16_t *>(band.samples.get());
+    band.feet = FeetTable().data();
   }
 
-  const std::int32_t *feet = FeetTable().data();
   int done = 0;
   for (int r = 1; r <= GridRows; ++r)
     for (int c = 1; c <= GridCols; ++c) {
       if (!Border(c, r)) {
+        const auto &pointParts = parts[ModelGrid::Index(c, r, 1)];
+        // A window reads a short run from each of some twenty records 9600 bytes apart, a
+        // pattern the hardware does not foresee: ask for the next window's runs now, so that
+        // they arrive while this one is summed.
+        if (c + Ahead < GridCols)
+          for (const TilePart &next : parts[ModelGrid::Index(c + Ahead, r, 1)]) {
+            if (next.Empty())
+              continue;
+            const Band &band = bands[std::size_t(next.tile - 1)];
+            for (int record = next.firstRecord; record <= next.lastRecord; ++record) {
+              const std::uint16_t *run = band.Record(record) + (next.firstCol - 1);
+              __builtin_prefetch(run);
+              __builtin_prefetch(run + (next.lastCol - next.firstCol));
+            }
+          }
+        // Whole feet summed as integers: as long as no partial sum can pass 2^24 in size, a
+        // single-precision running sum holds every partial sum exactly, so the integer sum is
+        // the same number without the float's serial dependency. Beyond that bound the sum is
+        // taken again in single precision, in the same order.
         int n = 0;
-        float sum = 0;
-        double sumOfSquares = 0;
-        for (const TilePart &part : parts[ModelGrid::Index(c, r, 1)]) {
+        std::int64_t sum = 0, sumOfSquares = 0, sumOfMagnitudes = 0;
+        for (const TilePart &part : pointParts) {
           if (part.Empty())
             continue;
           const Band &band = bands[std::size_t(part.tile - 1)];
+          const std::int32_t *feet = band.feet;
           for (int record = part.firstRecord; record <= part.lastRecord; ++record) {
-            const std::int16_t *samples = band.Record(record);
+            const std::uint16_t *samples = band.Record(record);
+            std::int64_t rowSum = 0, rowSquares = 0, rowMagnitudes = 0;
             for (int j = part.firstCol; j <= part.lastCol; ++j) {
-              const std::int32_t v = feet[static_cast<std::uint16_t>(samples[j - 1])];
-              sum += float(v);
-              sumOfSquares += double(v) * v;
+              const std::int64_t v = feet[samples[j - 1]];
+              rowSum += v;
+              rowSquares += v * v;
+              rowMagnitudes += v < 0 ? -v : v;
             }
+            sum += rowSum;
+            sumOfSquares += rowSquares;
+            sumOfMagnitudes += rowMagnitudes;
           }
           n += (part.lastRecord - part.firstRecord + 1) * (part.lastCol - part.firstCol + 1);
         }
-        const auto [mean, spread] = ElevationSummary(n, sum, sumOfSquares);
+        float singleSum = float(sum);
+        if (sumOfMagnitudes > (std::int64_t(1) << 24)) {
+          singleSum = 0;
+          for (const TilePart &part : pointParts) {
+            if (part.Empty())
+              continue;
+            const Band &band = bands[std::size_t(part.tile - 1)];
+            for (int record = part.firstRecord; record <= part.lastRecord; ++record) {
+              const std::uint16_t *samples = band.Record(record);
+              for (int j = part.firstCol; j <= part.lastCol; ++j)
+                singleSum += float(band.feet[samples[j - 1]]);
+            }
+          }
+        }
+        // Squares of whole feet stay far below 2^53, so their double sum is exact too.
+        const auto [mean, spread] = ElevationSummary(n, singleSum, double(sumOfSquares));
         out.GridPoints(c, r, 4) = mean;
         out.GridPoints(c, r, 5) = spread;
       }
