@@ -231,8 +231,8 @@ bool ComputeElevations(const ModelGrid &positions, ElevationTiles &tiles, ModelG
       if (!Border(c, r)) {
         const auto &pointParts = parts[ModelGrid::Index(c, r, 1)];
         // A window reads a short run from each of some twenty records 9600 bytes apart, a
-        // pattern the hardware does not foresee: ask for the next window's runs now, so that
-        // they arrive while this one is summed.
+        // pattern the hardware does not foresee: ask for the runs of a window a few points
+        // ahead now, so that they have arrived when it is summed.
         if (c + Ahead < GridCols)
           for (const TilePart &next : parts[ModelGrid::Index(c + Ahead, r, 1)]) {
             if (next.Empty())

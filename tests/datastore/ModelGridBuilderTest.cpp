@@ -26,7 +26,11 @@ namespace {
 // is recorded, so a test can tell whether a record was read twice.
 class ComputedTiles : public ElevationTiles {
 public:
-  static std::int16_t Sample(int tile, int record, int col) {
+  // `high`: samples near 9000 m, whose sums in feet pass what a single holds exactly.
+  explicit ComputedTiles(bool high_ = false) : high(high_) {}
+  std::int16_t Sample(int tile, int record, int col) const {
+    if (high)
+      return std::int16_t(9000 + (record * 31 + col * 17) % 977);
     if ((tile == 2 || tile == 3) && col > 4300)
       return OceanSample;
     return std::int16_t((tile * 977 + record * 13 + col * 7) % 4000 - 100);
@@ -41,6 +45,7 @@ public:
     }
     return true;
   }
+  bool high;
   std::set<std::pair<int, int>> reads;
   int rereads = 0;
 };
@@ -208,6 +213,22 @@ TEST(ModelGridBuilder, AgreesWithTheStepsAsWrittenAtSeamsCornersEdgesAndOcean) {
     EXPECT_EQ(built->GridPoints(c, r, 4), grid.GridPoints(c, r, 4));
     EXPECT_EQ(built->GridPoints(c, r, 5), grid.GridPoints(c, r, 5));
   }
+}
+
+TEST(ModelGridBuilder, SumsBeyondSinglePrecisionAreRoundedAsASingleWouldRoundThem) {
+  const ModelGrid grid = ShippedGrid();
+  ComputedTiles tiles(true);
+  auto built = std::make_unique<ModelGrid>(grid);
+  ASSERT_TRUE(ComputeElevations(grid, tiles, *built));
+  int checked = 0;
+  for (int r = 20; r < GridRows; r += 50)
+    for (int c = 20; c < GridCols; c += 70) {
+      const auto [mean, spread] = LiteralPoint(grid, tiles, c, r);
+      EXPECT_EQ(built->GridPoints(c, r, 4), mean) << c << "," << r;
+      EXPECT_EQ(built->GridPoints(c, r, 5), spread) << c << "," << r;
+      ++checked;
+    }
+  EXPECT_GT(checked, 10);
 }
 
 // The build from files in a program folder: the two grid texts and four full-size tiles, sparse
