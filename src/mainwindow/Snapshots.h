@@ -19,7 +19,7 @@ struct SnapshotList {
   int ListIndex = -1;
   double Left = 0;
   double Top = 0;
-  double Width = 260;
+  double Width = 440; // a snapshot's whole name
   double Height = 140;
 };
 

@@ -270,6 +270,8 @@ bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
     UpdateMetrics();
     setButtonlefts(state_.bar, client_.width());
     PlaceOptionsAndBusyLine();
+    // Start-up places the snapshot list before the window has its size; keep it centred.
+    dayFiles_->PlaceSnapshotList(client_.width());
   }
   if (watched == options_ && (event->type() == QEvent::MouseButtonPress ||
                               event->type() == QEvent::MouseMove)) {
