@@ -22,6 +22,7 @@ void BindAvailabilityGrid(ForecastViewer &viewer, AppState &state) {
   a.ShowGetForecast = [&state](bool visible) { state.bar.GetForecast.Visible = visible; };
   a.ShowuDate = [&state](bool visible) { state.bar.uDate.Visible = visible; };
   a.PwaitVisible = [&state] { return state.bar.Pwait.Visible; };
+  a.FilesOK = [&state] { return state.download.FilesOK; };
 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.optionsonClick = [&ctx] { optionsonClick(ctx); };
