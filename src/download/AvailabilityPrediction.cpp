@@ -100,14 +100,25 @@ qint64 MinutesBetween(const QDateTime &a, const QDateTime &b) {
 }
 
 QString LocalText(const QDateTime &value) {
+  // The locale's formats are looked up once per locale: a grid repaint writes hundreds of these.
+  struct Formats {
+    QString localeName;
+    QString date;
+    QString dateTime;
+  };
+  static thread_local Formats formats;
   const QLocale locale;
-  const QString date = locale.toString(value.date(), QLocale::ShortFormat);
+  if (formats.localeName != locale.name() || formats.date.isEmpty()) {
+    formats.localeName = locale.name();
+    formats.date = locale.dateFormat(QLocale::ShortFormat);
+    // The long time format may carry the zone ("t"); these values have none to show.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t'));
+    formats.dateTime = formats.date + QLatin1Char(' ') + time.trimmed();
+  }
   if (value.time() == QTime(0, 0))
-    return date;
-  // The long time format may carry the zone ("t"); these values have none to show.
-  QString format = locale.timeFormat(QLocale::LongFormat);
-  format.remove(QLatin1Char('t'));
-  return date + QLatin1Char(' ') + locale.toString(value.time(), format.trimmed());
+    return locale.toString(value.date(), formats.date);
+  return locale.toString(value, formats.dateTime);
 }
 
 QDateTime WallClockNow(const AvailabilityContext &ctx) {
