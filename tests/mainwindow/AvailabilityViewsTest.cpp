@@ -16,7 +16,11 @@
 namespace kelvara::test {
 namespace {
 
-QColor Background(const QWidget *w) { return w->palette().color(QPalette::Window); }
+// The colour a control shows behind its text.
+QColor Background(QWidget *w) {
+  const QImage shot = w->grab().toImage();
+  return QColor(shot.pixel(shot.width() - 2, 2));
+}
 
 // Today's data set is stored; the program starts on the sample map (NE, 4 hours behind Zulu) at
 // 10:00 local, 14:00 Zulu, declines the offer to fetch, and shows the grid.

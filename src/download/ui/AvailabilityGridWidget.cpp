@@ -35,9 +35,11 @@ void Paint(QWidget *widget, CellColour colour) {
   const QColor face = widget->style() ? widget->style()->standardPalette().color(QPalette::Button)
                                       : QColor(Qt::lightGray);
   const QColor c = colour == CellColour::ButtonFace ? face : QColor::fromRgb(CellColourRgb(colour));
-  if (palette.color(QPalette::Window) == c)
+  // Buttons fill their background from the Button role, labels from Window.
+  const QPalette::ColorRole role = widget->backgroundRole();
+  if (palette.color(role) == c)
     return;
-  palette.setColor(QPalette::Window, c);
+  palette.setColor(role, c);
   widget->setPalette(palette);
 }
 
@@ -51,6 +53,8 @@ AvailabilityGridWidget::AvailabilityGridWidget(const AvailGrid &grid, const Grid
   caption_ = new QLabel(this);
   caption_->setGeometry(0, 0, GridLeft + OnScreenColumns * ColumnWidth + 50, 18);
 
+  // The frame lies over the map picture: paint the grid's own background.
+  setAutoFillBackground(true);
   getwhat_ = new QGroupBox(GetwhatCaption, this);
   const int gridWidth = GridLeft + OnScreenColumns * ColumnWidth + 50;
   const int gridHeight = GridTop + 16 * RowHeight + 30;
