@@ -3,6 +3,8 @@
 // look change, so it must stay far below a frame. The floor formats the same number of date-time
 // texts with the bare Qt calls (two tooltips per cell, each naming at least one local time).
 
+#include "GuiBenchMain.h"
+
 #include "datastore/DataSet.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
@@ -15,7 +17,6 @@
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogs.h"
 
-#include <QGuiApplication>
 #include <QLocale>
 #include <benchmark/benchmark.h>
 
@@ -99,14 +100,4 @@ BENCHMARK(BM_FloorFormatTooltipTimes)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace kelvara
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+KELVARA_GUI_BENCHMARK_MAIN()

@@ -1,3 +1,4 @@
+#include "ForecastViewsFixture.h"
 #include "SampleDataSet.h"
 #include "SelectorFixture.h"
 
@@ -27,12 +28,7 @@ namespace {
 class ColorWindowViewsTest : public ::testing::Test {
 protected:
   ColorWindowViewsTest() {
-    for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp",
-                             "Sample Mifflin.ini", "Sample Mifflin.sca", "Sample Mifflin.bin",
-                             "Sample Mifflin.dat", "SoundingURL.txt", "Availability.txt"})
-      dir.CopyShipped(name);
-    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
-                             "Password = p\r\n");
+    PrepareWindowProgramDir(dir);
     state.secrets = SecretBox(dir.File("keys"));
     form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
   }
