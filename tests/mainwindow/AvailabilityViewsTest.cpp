@@ -8,6 +8,7 @@
 #include "mapview/TickFile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +118,29 @@ TEST_F(AvailabilityViewsTest, TicksAreKeptInTheMapsTickFileWhenTheGridCloses) {
   state.avail.grid.Ptime(6, 8).Value = 0;
   readmapbin(viewer.Map());
   EXPECT_EQ(state.avail.grid.Ptime(6, 8).Value, 1);
+}
+
+} // namespace
+} // namespace kelvara::test
+
+namespace kelvara::test {
+namespace {
+
+TEST_F(ForecastViewsTest, StartEndsWithAMessageWhenTheAvailabilityTableIsDamaged) {
+  for (const char *content : {static_cast<const char *>(nullptr), "heading\n6hr\t8:00\n"}) {
+    if (content)
+      dir.Write("Availability.txt", content);
+    else
+      QFile::remove(dir.File("Availability.txt"));
+    QString reason;
+    form.EndProgram = [&](const ProgramEnd &end) { reason = end.Reason(); };
+    dialogs.Clear();
+    EXPECT_FALSE(form.ShowFirstTime());
+    EXPECT_TRUE(reason.contains(dir.File("Availability.txt"))) << reason.toStdString();
+    ASSERT_FALSE(dialogs.Texts().isEmpty());
+    EXPECT_EQ(dialogs.Texts().last(), reason);
+    EXPECT_FALSE(form.isVisible());
+  }
 }
 
 } // namespace
