@@ -46,12 +46,15 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw) {
                 (ownLog ? QStringLiteral("Got66 =>") : QStringLiteral("Got =>")) + shown +
                     QStringLiteral("<= End")});
   QStringList rest;
+  // A transfer the user stopped (Esc, or closing the window) is no connection trouble.
+  const bool userStopped = ctx.run.StopDownloads || ctx.run.CloseRequested;
   if (TrimBlanks(shown).isEmpty()) {
     MaskingDialogs dialogs(ctx.dialogs, dl.Mask);
-    dialogs.Message(QStringLiteral("Error ") + QString::number(dl.RequestErrorCode) +
-                    QStringLiteral(" Asked for ") + dl.LoggedUrl +
-                    QStringLiteral("\nAnd got no response, possibly a bad internet connection or "
-                                   "a firewall."));
+    if (!userStopped)
+      dialogs.Message(QStringLiteral("Error ") + QString::number(dl.RequestErrorCode) +
+                      QStringLiteral(" Asked for ") + dl.LoggedUrl +
+                      QStringLiteral("\nAnd got no response, possibly a bad internet connection "
+                                     "or a firewall."));
     rest << QStringLiteral("GDATA66 len=") + QString::number(raw.size()) + QStringLiteral(" =>") +
                 QString::fromLatin1(raw.left(80)) + QStringLiteral("<= End");
   }

@@ -260,6 +260,7 @@ TEST_F(DownloadRunEndToEndTest, SilentServerKeepsTheWindowAliveAndEscStopsAfterT
   EXPECT_GE(ticksDuringSilence, 10) << "the timer fired while the file was awaited";
   EXPECT_FALSE(secondRunStarted);
   EXPECT_LT(elapsed.elapsed(), 15000) << "Esc ended the transfer under way";
+  EXPECT_EQ(dialogs.Texts(), QStringList({GetOffer})) << "a stopped transfer is no connection trouble";
   EXPECT_EQ(int(provider->Requests().size()), requestsAtEsc) << "no request after that file";
   EXPECT_FALSE(state.run.StopDownloads);
   EXPECT_EQ(StoredDay().CellHeader(1, 7, 0), -1) << "the closing steps saved what had come";

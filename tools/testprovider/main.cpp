@@ -62,6 +62,9 @@ int main(int argc, char **argv) {
   std::tm local{};
   localtime_r(&now, &local);
   config.current = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  // The shipped sample map (central Pennsylvania, region NE) lies around model-grid column 240,
+  // row 122: its region's files cover it, so a trial run paints circles on it.
+  config.windows["NE"] = {215, 265, 97, 147};
   int port = DefaultPort();
 
   for (int i = 1; i < argc; ++i) {

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/MaintenanceFrame.h"
 
+#include "download/ui/GetFilesWindow.h"
 #include "mainwindow/AppState.h"
+#include "mainwindow/DownloadWiring.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mapview/ui/MapOptionsFrame.h"
 
@@ -18,10 +20,13 @@ MaintenanceFrame::MaintenanceFrame(MapOptionsFrame &options, AppState &state,
       topoHgts_(new QCheckBox(QStringLiteral("Elevation Data 1st line = 1 km grid ave elev        "
                                              "         2nd line = model diff"),
                               this)),
+      getTextdata_(new QPushButton(QStringLiteral("Get Data from text files for Use in this program"),
+                                   this)),
       leszno_(new QPushButton(QStringLiteral("Leszno"), &options)) {
   setFrameShape(QFrame::Box);
   auto *layout = new QVBoxLayout(this);
-  for (QWidget *w : std::initializer_list<QWidget *>{command4_, zarnElev_, dotsonly_, topoHgts_})
+  for (QWidget *w : std::initializer_list<QWidget *>{command4_, zarnElev_, dotsonly_, topoHgts_,
+                                                     getTextdata_})
     layout->addWidget(w);
   options.AddRow(this);
   options.AddRow(leszno_);
@@ -47,6 +52,11 @@ MaintenanceFrame::MaintenanceFrame(MapOptionsFrame &options, AppState &state,
   connect(topoHgts_, &QCheckBox::clicked, this, [&viewer, after](bool ticked) {
     viewer.Painter().TopoHgts_Click(ticked);
     after();
+  });
+  connect(getTextdata_, &QPushButton::clicked, this, [this, &viewer] {
+    viewer.Download().AdoptAppDir();
+    GetFilesWindow files(viewer.Download().Import(), window());
+    files.exec(); // closing it ends the program
   });
   connect(leszno_, &QPushButton::clicked, this, [&viewer, &state, after] {
     viewer.Painter().LesznoThermals_Click(state.AppDir);

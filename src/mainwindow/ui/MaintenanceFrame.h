@@ -13,7 +13,7 @@ class MapOptionsFrame;
 struct AppState;
 
 // The maintenance controls: the frame `Frame1` (model-grid builder, elevation exports, dots and
-// elevation modes) and the "Leszno" thermals button, both in the frame "Map Options". Nothing
+// elevation modes, the import of forecast text files) and the "Leszno" thermals button, both in the frame "Map Options". Nothing
 // in the program shows them; they are kept for whoever maintains the model grid.
 class MaintenanceFrame : public QFrame {
   Q_OBJECT
@@ -25,6 +25,7 @@ public:
   QPushButton &ZarnElev() { return *zarnElev_; }
   QPushButton &Dotsonly() { return *dotsonly_; }
   QCheckBox &TopoHgts() { return *topoHgts_; }
+  QPushButton &GetTextData() { return *getTextdata_; }
   QPushButton &LesznoThermals() { return *leszno_; }
 
 private:
@@ -32,6 +33,7 @@ private:
   QPushButton *zarnElev_;
   QPushButton *dotsonly_;
   QCheckBox *topoHgts_;
+  QPushButton *getTextdata_;
   QPushButton *leszno_;
 };
 
