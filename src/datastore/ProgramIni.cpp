@@ -41,7 +41,9 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
   for (QByteArray raw : lines) {
     if (raw.endsWith('\r'))
       raw.chop(1);
-    const QString line = QString::fromUtf8(raw);
+    // One byte per character, like the map's settings files, so that a map name written in
+    // either reads the same in the other.
+    const QString line = QString::fromLatin1(raw);
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
       continue;
@@ -170,7 +172,7 @@ bool putprogramini(const QString &appDir, const ProgramSettings &settings,
   };
   QByteArray content;
   for (const QString &line : lines)
-    content += line.toUtf8() + "\r\n";
+    content += line.toLatin1() + "\r\n";
 
   QSaveFile file(ProgramIniPath(appDir));
   if (!file.open(QIODevice::WriteOnly))

@@ -25,7 +25,7 @@ protected:
   QStringList WrittenLines() const {
     const QByteArray bytes = dir.Read(QStringLiteral("program.ini"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
     lines.removeLast(); // behind the last CR LF
     return lines;
   }
@@ -316,6 +316,21 @@ TEST_F(ProgramIniTest, WritesNumbersInShortestFormAndThePasswordSealed) {
   EXPECT_EQ(back.MinutesBefore, 12.5f);
   EXPECT_EQ(backSelection.CurrentMapName, "Mifflin");
   EXPECT_EQ(backSelection.CurrentParameter, 15);
+}
+
+TEST_F(ProgramIniTest, MapNameWithAccentsIsStoredInTheMapFilesEncoding) {
+  // One byte per letter, as the map's settings files store text.
+  const QString name = QStringLiteral("Cr\u00eate \u00c9t\u00e9");
+  selection.CurrentMapName = name;
+  selection.CurDate = QStringLiteral("100415");
+  settings.UserId = QStringLiteral("u");
+  settings.UserPassword = QStringLiteral("p");
+  settings.SoundModel = QStringLiteral("RUC2");
+  ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+  EXPECT_TRUE(dir.Read(QStringLiteral("program.ini")).startsWith("Current Map = Cr\xeate \xc9t\xe9 "));
+  selection = {};
+  Read();
+  EXPECT_EQ(selection.CurrentMapName, name);
 }
 
 TEST_F(ProgramIniTest, PlainPasswordIsReadAndSealedOnDiskAtOnce) {
