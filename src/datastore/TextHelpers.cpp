@@ -104,6 +104,11 @@ double LeadingNumber(const QString &text) {
   return LeadingNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+double FiniteLeadingNumber(const QString &text) {
+  const double value = LeadingNumber(text);
+  return std::isfinite(value) ? value : 0;
+}
+
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 short RoundToInt16(double value) {

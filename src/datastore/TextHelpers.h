@@ -32,6 +32,9 @@ private:
 // the text does not start with one. Leading blanks are skipped.
 double LeadingNumber(std::string_view text);
 double LeadingNumber(const QString &text);
+// The same, but a number too large for a double ("1e400") counts as none (0) as well: for texts
+// whose numbers are computed with, where an infinity would spread into everything.
+double FiniteLeadingNumber(const QString &text);
 
 // Rounds to the nearest integer with halves going to the even neighbour.
 double RoundHalfEven(double value);

@@ -93,18 +93,18 @@ void ColorScaleEngine::LoadColorScheme() {
   if (s.MidSpec.startsWith(QLatin1String("Middle")))
     s.MidValue = (minValue + maxValue) / 2;
   else
-    s.MidValue = LeadingNumber(s.MidSpec);
+    s.MidValue = FiniteLeadingNumber(s.MidSpec);
   // With a fixed Middle that the data do not reach, an automatic outer pointer keeps this
   // distance from it instead of collapsing onto it.
   const double band = 0.15 * (s.MidValue - minValue);
   if (s.MinSpec.startsWith(QLatin1String("Min")))
     s.LoValue = minValue < s.MidValue - band ? minValue : s.MidValue - band;
   else
-    s.LoValue = LeadingNumber(s.MinSpec);
+    s.LoValue = FiniteLeadingNumber(s.MinSpec);
   if (s.MaxSpec.startsWith(QLatin1String("Max")))
     s.HiValue = maxValue > s.MidValue + band ? maxValue : s.MidValue + band;
   else
-    s.HiValue = LeadingNumber(s.MaxSpec);
+    s.HiValue = FiniteLeadingNumber(s.MaxSpec);
   s.PointerValuesLoaded = true;
 
   const PureColor minColor = SpecColor(s.MinSpec, PureColor{0, 0, 0});

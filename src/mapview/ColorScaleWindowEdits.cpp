@@ -14,12 +14,6 @@ namespace kelvara {
 
 namespace {
 
-// The number at the start of a typed answer; none (0) also for one that overflows or is "nan".
-double TypedNumber(const QString &answer) {
-  const double value = LeadingNumber(answer);
-  return std::isfinite(value) ? value : 0;
-}
-
 QString LastCharacter(const QString &spec) { return spec.isEmpty() ? QString() : spec.right(1); }
 
 } // namespace
@@ -67,7 +61,7 @@ void ColorScaleWindow::pvalClick(int i) {
     w.pval[i].Caption = keyword;
     pointer.spec = keyword + LastCharacter(pointer.spec);
   } else {
-    pointer.value = TypedNumber(answer);
+    pointer.value = FiniteLeadingNumber(answer);
     w.pval[i].Caption = NumberText(pointer.value);
     pointer.spec = NumberText(pointer.value) + LastCharacter(pointer.spec);
   }

@@ -123,6 +123,26 @@ TEST_F(ColorScaleEngineTest, SpecWithoutColourLetterTakesThePreviousPointersColo
   EXPECT_EQ((Rgb{state.MinR, state.MinG, state.MinB}), (Rgb{0, 0, 0})) << "Min falls back to black";
 }
 
+TEST_F(ColorScaleEngineTest, NumberOutOfRangeInARowCountsAsNoNumber) {
+  // As with any pointer text without a number, the pointer stands at 0.
+  SetDefault(table, 10, "-1e400B", "Linear", "1e999G", "Linear", "100R");
+  Show(10, -100, 100);
+  engine.SetColorScheme();
+  EXPECT_EQ(state.LoValue, 0);
+  EXPECT_EQ(state.MidValue, 0);
+  EXPECT_EQ(ColorAt(50), (Rgb{128, 128, 0}));
+
+  SetDefault(table, 9, "-1e400B", "Linear", "MiddleG", "Linear", "1e400R");
+  Show(9, -100, 100);
+  state.ColorScheme.clear();
+  engine.SetColorScheme();
+  EXPECT_EQ(state.LoValue, 0);
+  EXPECT_EQ(state.MidValue, 0);
+  EXPECT_EQ(state.HiValue, 0);
+  EXPECT_EQ(ColorAt(-50), (Rgb{0, 0, 255}));
+  EXPECT_EQ(ColorAt(50), (Rgb{255, 0, 0}));
+}
+
 struct WalkCase {
   const char *gradient;
   char from, to;
