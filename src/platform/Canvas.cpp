@@ -129,12 +129,26 @@ void Canvas::FillDisc(QPointF centre, double radiusPixels, QRgb color) {
   const double rd = std::round(radiusPixels);
   if (cxd + rd < 0 || cxd - rd >= w || cyd + rd < 0 || cyd - rd >= h)
     return;
+  const QRgb opaque = color | 0xFF000000u;
+  // A radius far beyond any picture (a map squeezed to a sliver of longitude) would overflow the
+  // whole-pixel arithmetic below: such a disc fills the picture when it covers it and is left
+  // out otherwise.
+  constexpr double MaxRadius = 1 << 24;
+  if (rd > MaxRadius) {
+    const double farX = std::max(std::abs(cxd), std::abs(cxd - (w - 1)));
+    const double farY = std::max(std::abs(cyd), std::abs(cyd - (h - 1)));
+    if (std::hypot(farX, farY) <= rd)
+      for (int y = 0; y < image_.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image_.scanLine(y));
+        std::fill(line, line + image_.width(), opaque);
+      }
+    return;
+  }
   const long long cx = static_cast<long long>(cxd), cy = static_cast<long long>(cyd);
   const long long r = static_cast<long long>(rd);
   // Pixels within r + 1/2 of the centre, as a midpoint circle of radius r outlines them.
   const long long limit = r * r + r;
   const long long firstRow = std::max(-r, -cy), lastRow = std::min(r, static_cast<long long>(h) - 1 - cy);
-  const QRgb opaque = color | 0xFF000000u;
   uchar *bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   for (long long dy = firstRow; dy <= lastRow; ++dy) {

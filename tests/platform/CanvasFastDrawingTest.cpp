@@ -54,5 +54,32 @@ TEST(CanvasFastDrawingTest, DiscsAndStampsClipAtThePictureEdges) {
   EXPECT_EQ(canvas.Image().pixelColor(39, 0), QColor(Qt::blue));
 }
 
+// A map squeezed to a sliver of longitude turns a circle's radius into billions of pixels.
+TEST(CanvasFastDrawingTest, AbsurdlyLargeDiscsFillThePictureOrAreLeftOut) {
+  struct Case {
+    double x, y, radius;
+    bool fills;
+  };
+  const Case cases[] = {
+      {20, 15, 5e9, true},
+      {20, 15, 1e300, true},
+      {-1e12, 15, 3e12, true},
+      {-1e15, 15, 1e15 + 20, false}, // its edge crosses the picture: left out
+      {-1e300, -1e300, 1e300, false},
+  };
+  for (const Case &c : cases) {
+    Canvas canvas;
+    canvas.SetPicture(Grey(40, 30));
+    canvas.SetFilled(true);
+    canvas.SetFillColor(Qt::blue);
+    canvas.Circle(c.x, c.y, c.radius, Qt::blue);
+    int blue = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        blue += canvas.Image().pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
+    EXPECT_EQ(blue, c.fills ? 40 * 30 : 0) << c.x << " " << c.radius;
+  }
+}
+
 } // namespace
 } // namespace kelvara
