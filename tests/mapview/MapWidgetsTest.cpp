@@ -47,5 +47,24 @@ TEST(MapWidgets, OptionsFrameShowsTheModelAndAsksOnClick) {
   EXPECT_EQ(font, 1);
 }
 
+TEST(MapWidgets, OptionsFrameHidesWhatLiesBehindIt) {
+  QWidget window;
+  window.resize(400, 400);
+  QWidget circles(&window); // the map picture behind the frame
+  circles.setGeometry(0, 0, 400, 400);
+  QPalette red = circles.palette();
+  red.setColor(QPalette::Window, Qt::red);
+  circles.setPalette(red);
+  circles.setAutoFillBackground(true);
+  MapOptionsModel model;
+  model.Visible = true;
+  MapOptionsFrame frame(model, &window);
+  frame.move(20, 20);
+  const QImage shown = window.grab().toImage();
+  ASSERT_EQ(QColor(shown.pixel(10, 10)), QColor(Qt::red));
+  // Inside its border, beside the labels' column.
+  EXPECT_NE(QColor(shown.pixel(20 + 4, 20 + frame.height() / 2)), QColor(Qt::red));
+}
+
 } // namespace
 } // namespace kelvara

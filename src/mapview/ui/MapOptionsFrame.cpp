@@ -16,6 +16,8 @@ MapOptionsFrame::MapOptionsFrame(const MapOptionsModel &model, QWidget *parent)
       tptSize_(new QPushButton(QStringLiteral("Turnpoint Size etc."), this)),
       hideoptions_(new QPushButton(QStringLiteral("X"), this)) {
   setFrameShape(QFrame::Box);
+  // It lies over the map: without its own background the circles show through its labels.
+  setAutoFillBackground(true);
   auto *layout = new QFormLayout(this);
   hideoptions_->setFixedWidth(24);
   layout->addRow(QString(), hideoptions_);
