@@ -61,7 +61,8 @@ QByteArray MapIniText(const MapState &s, double utcOffsetHours) {
   AddLine(out, "GetRegion", s.MapRegionCode);
   AddLine(out, "CircleRad", Single(s.CircleRad));
   AddLine(out, "MapZuluOffset", QString::number(SettingInteger(static_cast<float>(utcOffsetHours))));
-  AddLine(out, "DataFontsize", Single(s.DataFontsize));
+  AddLine(out, "DataFontsize",
+          s.DataFontsizeTyped.isEmpty() ? Single(s.DataFontsize) : s.DataFontsizeTyped);
   AddLine(out, "AddedParameter", QString::number(s.AddedParameter));
   AddLine(out, "SliderLeft", Single(s.SliderLeft));
   AddLine(out, "SliderTop", Single(s.SliderTop));

@@ -65,6 +65,7 @@ void DFontsize_Click(MapContext &ctx) {
     return;
   ctx.state.MapOptions.DFontsize = *answer;
   ctx.state.DataFontsize = static_cast<float>(QLocale::c().toDouble(*answer));
+  ctx.state.DataFontsizeTyped = *answer;
   putmapini(ctx);
   loadmap(ctx, true);
   CallHook(ctx.hooks.RedrawZizadez);

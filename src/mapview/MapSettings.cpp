@@ -202,6 +202,7 @@ void readmapini(MapContext &ctx) {
 
   ctx.sel.SuppressCombos = true;
   s.MapOptions.DFontsize = NumberText(s.DataFontsize, 7);
+  s.DataFontsizeTyped.clear();
   s.MapOptions.AddData = s.AddedParameter;
   s.MapOptions.CircleDia = NumberText(2 * s.CircleRad, 7);
   ctx.sel.SuppressCombos = false;

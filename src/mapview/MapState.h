@@ -71,6 +71,7 @@ struct MapState {
   std::array<QString, 3> RegionList;
   int RegionListCount = 0;
   float DataFontsize = 0;   // points
+  QString DataFontsizeTyped; // as typed in the font-size question, written so; empty once read again
   int AddedParameter = 0;   // 0 = no second line, else parameter 1..15 printed under each circle
   float SliderLeft = 0;     // colour-scale window position, pixels
   float SliderTop = 0;

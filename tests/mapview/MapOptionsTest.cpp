@@ -54,11 +54,12 @@ TEST_F(MapOptionsTest, CancelOrAnEmptyAnswerChangesNothing) {
 }
 
 TEST_F(MapOptionsTest, FontSizeAndSecondLineAreSaved) {
-  dialogs.AnswerInput(QStringLiteral("9.5"));
+  // The size is written as it was typed.
+  dialogs.AnswerInput(QStringLiteral("7.50"));
   DFontsize_Click(ctx);
-  EXPECT_EQ(state.DataFontsize, 9.5f);
-  EXPECT_EQ(state.MapOptions.DFontsize, QStringLiteral("9.5"));
-  EXPECT_TRUE(FileHas("DataFontsize = 9.5"));
+  EXPECT_EQ(state.DataFontsize, 7.5f);
+  EXPECT_EQ(state.MapOptions.DFontsize, QStringLiteral("7.50"));
+  EXPECT_TRUE(FileHas("DataFontsize = 7.50"));
 
   sel.SuppressCombos = true;
   AddData_Click(ctx, 3);
@@ -67,6 +68,7 @@ TEST_F(MapOptionsTest, FontSizeAndSecondLineAreSaved) {
   AddData_Click(ctx, 3);
   EXPECT_EQ(state.AddedParameter, 3);
   EXPECT_TRUE(FileHas("AddedParameter = 3"));
+  EXPECT_TRUE(FileHas("DataFontsize = 7.50"));
   EXPECT_EQ(calls, (QStringList{QStringLiteral("RedrawZizadez"), QStringLiteral("RedrawZizadez")}));
 }
 
