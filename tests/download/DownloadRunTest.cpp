@@ -271,6 +271,24 @@ TEST_F(DownloadRunTest, EscStopsTheBatchAfterThatFileAndAStaleEscIsForgotten) {
   EXPECT_EQ(calls, QStringList({"PwaitON", "PwaitOFF", "ReapplyLook"}));
 }
 
+TEST_F(DownloadRunTest, ClosingTheWindowStopsAfterThatFileAndClosesAfterTheClosingSteps) {
+  yellow = {{1, 10}, {1, 13}, {1, 14}};
+  for (const auto &cell : yellow)
+    outcome[cell] = Outcome::Stored;
+  ctx.hooks.CloseMainWindow = [this] {
+    calls << QString("CloseMainWindow (run in progress: %1)").arg(run.RunInProgress);
+  };
+  onRequest = [this] {
+    if (requests.size() == 3)
+      run.CloseRequested = true;
+  };
+  GetDataForDate(ctx);
+  EXPECT_EQ(requests.size(), 3);
+  ASSERT_TRUE(calls.contains("Save"));
+  EXPECT_GT(calls.indexOf("CloseMainWindow (run in progress: 1)"), calls.indexOf("Save"))
+      << "the window closes (queued) once the closing steps have run";
+}
+
 TEST_F(DownloadRunTest, TickDuringARunStartsNothingAndTheNextTickStartsIt) {
   run.AutoRetrieveTicked = true;
   settings.AutoR = -1;

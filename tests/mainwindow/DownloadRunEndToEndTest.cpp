@@ -188,6 +188,40 @@ TEST_F(DownloadRunEndToEndTest, ProbeFindsThePreviousDayOrNeither) {
   EXPECT_EQ(state.selection.LastDateText, "Today");
 }
 
+TEST_F(DownloadRunEndToEndTest, NoThermalStrengthAndNoEndsTheRequests) {
+  // The probe's file (18z) is there, but its row is hidden and the other hours are not available.
+  provider->Configure([](tp::Config &c) {
+    for (const char *hour : {"15z", "21z", "0z"})
+      c.fileFaults[std::string("wfpm.") + hour + ".data.zip"] = tp::Fault::NotAvailable;
+  });
+  StartUp();
+  Activate(MsgResult::No);
+  HSRowClick(viewer.Availability(), 7);
+  provider->ClearRequests();
+  dialogs.Clear();
+  dialogs.AnswerMessage(MsgResult::Yes);
+  dialogs.AnswerMessage(MsgResult::No);
+  dialogs.AnswerMessage(MsgResult::Ok);
+  GetForecastClick(Run());
+
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+  ASSERT_GE(dialogs.Texts().size(), 2);
+  EXPECT_TRUE(dialogs.Texts()[1].startsWith("I have checked for new (yellow ones) Thermal Strength"))
+      << dialogs.Texts()[1].toStdString();
+  // Declined: no no-new-data message. Nothing came for a day without data, so the selector goes
+  // back to the last accepted date, which on this fresh map is none.
+  EXPECT_EQ(dialogs.Texts().mid(2),
+            QStringList({"To view previous days data, please select a Date from the first dropdown "
+                         "to the right of the map names dropdown at the top os screen"}));
+  EXPECT_EQ(state.selection.SeeDate, "");
+  for (const QString &file : RequestedFiles())
+    EXPECT_TRUE(file.contains("wfpm.")) << "nothing after thermal strength: " << file.toStdString();
+  EXPECT_EQ(state.download.FilesOK, 0);
+  EXPECT_FALSE(dir.Exists("Zizadez Data/" + DayFile)) << "nothing new, nothing saved";
+  EXPECT_FALSE(state.run.RunInProgress);
+  EXPECT_FALSE(state.bar.Pwait.Visible);
+}
+
 TEST_F(DownloadRunEndToEndTest, AutomaticRunRetriesUnavailableCellsInASecondPass) {
   // 6-hour forecasts are final, so nothing turns yellow again; the wind direction at 18z, fetched
   // with the wind speed though its column is hidden, is not available yet.
