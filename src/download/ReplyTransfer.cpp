@@ -113,13 +113,14 @@ TransferResult FetchReply(const TransferRequest &request) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connect.count()));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.total.count()));
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBytes));
   const CURLcode rc = curl_easy_perform(h);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.httpStatus);
   const bool writeFailed = std::fflush(file.get()) != 0;
   file.reset();
 
-  result.tooLarge = sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED;
+  // The cap is kept by the write callback rather than by an announced length, so that the
+  // reply's first bytes are at hand for the log.
+  result.tooLarge = sink.tooLarge;
   result.cancelled = sink.cancelled;
   if (rc != CURLE_OK || writeFailed) {
     result.failed = true;

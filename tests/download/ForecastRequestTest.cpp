@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <thread>
+
 namespace kelvara::test {
 namespace {
 
@@ -200,6 +203,47 @@ TEST_F(ForecastRequest, BrokenTransfersLeaveNoFileAndEndWithinTheirLimits) {
     EXPECT_TRUE(dialogs.Texts()[0].startsWith("Error ")) << dialogs.Texts()[0].toStdString();
     EXPECT_NE(download.RequestErrorCode, 0);
   }
+}
+
+TEST_F(ForecastRequest, OversizedReplyIsAReplyWithoutAFileAskedForOnce) {
+  download.Transfer.maxBytes = 1000;
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(provider.Requests().size(), 1u);
+  EXPECT_EQ(download.FilesOK, 0);
+  EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
+  EXPECT_TRUE(Log().contains("Got66 =>PK")) << "the reply's start is logged";
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(ForecastRequest, ReplyWithoutAFileGoesThroughTheBatchsOpenLog) {
+  Request("wfpm.21z.data.zip", 1, 10);
+  SetFault(Fault::NotZip);
+  Request("wfpm.0z.data.zip", 1, 13);
+  EXPECT_TRUE(download.Log.IsOpen());
+  EXPECT_TRUE(Log().contains("\r\nGot =><html>"));
+  EXPECT_FALSE(Log().contains("Got66"));
+}
+
+TEST(ReplyTransfer, CancelEndsTheTransferAndLeavesNoFile) {
+  tp::TestProvider provider;
+  ASSERT_GT(provider.Start(), 0);
+  provider.Configure([](tp::Config &c) { c.fault = Fault::Silent; });
+  TempProgramDir dir;
+  std::atomic<bool> cancel{false};
+  TransferRequest request{QString::fromStdString(provider.BaseUrl()) + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip",
+                          dir.File("Data.zip"), TransferLimits{}, &cancel};
+  std::thread canceller([&cancel] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancel = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const TransferResult result = FetchReply(request);
+  canceller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_TRUE(result.failed);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_FALSE(dir.Exists("Data.zip"));
+  EXPECT_FALSE(dir.Exists("Data.zip.part"));
 }
 
 TEST_F(ForecastRequest, PasswordTravelsEncodedAndIsWrittenNowhere) {
