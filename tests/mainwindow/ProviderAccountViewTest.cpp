@@ -1,34 +1,14 @@
-#include "mainwindow/AppState.h"
-#include "mainwindow/ForecastViewer.h"
-#include "mainwindow/ui/Filesform.h"
-#include "mainwindow/ui/ForecastViews.h"
-#include "platform/Clock.h"
-#include "platform/ProgramEnd.h"
-#include "platform/ScriptedDialogs.h"
-#include "support/TempProgramDir.h"
+#include "ForecastViewsFixture.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 namespace kelvara::test {
 namespace {
 
-TEST(ProviderAccountView, ButtonAsksForTheAccountAndSavesItSealed) {
-  TempProgramDir dir;
-  for (const char *name : {"Default scales.sca", "RUC20.bin", "Sample Mifflin.bmp", "Sample Mifflin.ini",
-                           "Sample Mifflin.sca", "Sample Mifflin.bin", "Sample Mifflin.dat", "Availability.txt",
-                           "SoundingURL.txt"})
-    dir.CopyShipped(name);
-  dir.Write("program.ini", "Current Map = Mifflin\r\nUserid = u\r\nPassword = p\r\n");
-  ScriptedDialogs dialogs;
-  FixedClock clock{QDateTime(QDate(2010, 4, 20), QTime(10, 0))};
-  AppState state;
-  state.secrets = SecretBox(dir.File("keys"));
-  ForecastViewer viewer{state, dialogs, clock};
-  Filesform form{state, dialogs, clock, dir.Path()};
-  ForecastViews views{form, state, viewer};
-  form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
+using ProviderAccountView = ForecastViewsTest;
+
+TEST_F(ProviderAccountView, ButtonAsksForTheAccountAndSavesItSealed) {
   ASSERT_TRUE(form.ShowFirstTime());
   QApplication::processEvents();
   dialogs.Clear();
@@ -43,7 +23,6 @@ TEST(ProviderAccountView, ButtonAsksForTheAccountAndSavesItSealed) {
   EXPECT_TRUE(ini.contains("glider pilot")) << ini.toStdString();
   EXPECT_FALSE(ini.contains("t0p secret")) << "the password is kept sealed";
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join("|").toStdString();
-  form.hide();
 }
 
 } // namespace
