@@ -99,15 +99,8 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
     state_.map.MapOptions.mzoff = QString::number(hours);
   };
 
-  // The maintenance modes wipe earlier drawings by loading the background again, keeping the
-  // picture's geo-referenced scale.
-  painter_.Maintenance().ClearDrawings = [this] {
-    Canvas &picture = state_.map.map;
-    const double left = picture.ScaleLeft(), top = picture.ScaleTop();
-    const double width = picture.ScaleWidth(), height = picture.ScaleHeight();
-    loadmap(map_, true);
-    picture.SetScale(left, top, width, height);
-  };
+  // The maintenance modes wipe earlier drawings by loading the background again.
+  painter_.Maintenance().ClearDrawings = [this] { ReloadMapPicture(map_); };
   painter_.Maintenance().ZuluHourOfSeeTime = [this] {
     return ZuluHourOfSeeTime(state_.selection.SeeTime, state_.selection.UtcOffset);
   };

@@ -276,7 +276,15 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
                      QImage::Format_RGB32);
     picture.fill(Qt::white);
   }
+  // A new picture wipes what was drawn but keeps the geo-referenced scale, so that the redraw
+  // that follows a font size or second-line change paints in place. A map change sets the scale
+  // again through setcoords.
+  const bool hadPicture = s.map.HasPicture();
+  const double left = s.map.ScaleLeft(), top = s.map.ScaleTop();
+  const double width = s.map.ScaleWidth(), height = s.map.ScaleHeight();
   s.map.SetPicture(std::move(picture));
+  if (hadPicture)
+    s.map.SetScale(left, top, width, height);
   const int outerWidth = s.map.PixelWidth() + 2;
   const int outerHeight = s.map.PixelHeight() + 2;
   if (s.MapX == 0 && s.MapY == 0) {

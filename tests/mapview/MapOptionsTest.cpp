@@ -1,5 +1,6 @@
 #include "MapFixture.h"
 
+#include "mapview/GeoReference.h"
 #include "mapview/MapOptionsCommands.h"
 #include "mapview/MapSettings.h"
 
@@ -54,9 +55,13 @@ TEST_F(MapOptionsTest, CancelOrAnEmptyAnswerChangesNothing) {
 }
 
 TEST_F(MapOptionsTest, FontSizeAndSecondLineAreSaved) {
+  setcoords(ctx);
+  const double left = state.map.ScaleLeft(), width = state.map.ScaleWidth();
   // The size is written as it was typed.
   dialogs.AnswerInput(QStringLiteral("7.50"));
   DFontsize_Click(ctx);
+  EXPECT_EQ(state.map.ScaleLeft(), left) << "the redraw paints over the same map";
+  EXPECT_EQ(state.map.ScaleWidth(), width);
   EXPECT_EQ(state.DataFontsize, 7.5f);
   EXPECT_EQ(state.MapOptions.DFontsize, QStringLiteral("7.50"));
   EXPECT_TRUE(FileHas("DataFontsize = 7.50"));
