@@ -13,7 +13,6 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <cmath>
-#include <optional>
 
 namespace kelvara {
 
@@ -31,22 +30,27 @@ qint64 CalendarSeconds(QDate date, int hour) {
   return date.startOfDay(QTimeZone::utc()).toSecsSinceEpoch() + hour * SecondsPerHour;
 }
 
-// Asks for a whole number in [low, high] until one is typed; nothing on an empty answer.
-std::optional<int> AskWholeNumber(SoundingContext &ctx, const QString &prompt, int current, int low,
-                                  int high) {
-  for (;;) {
-    const auto answer = ctx.dialogs.Input(prompt, QString::number(current), QString());
-    if (!answer || answer->isEmpty())
-      return std::nullopt;
-    const double n = std::floor(LeadingNumber(*answer));
-    if (n >= low && n <= high)
-      return static_cast<int>(n);
-  }
-}
-
 void Save(SoundingContext &ctx) {
   if (ctx.putprogramini)
     ctx.putprogramini();
+}
+
+// Asks for a whole number in [low, high] until one is typed, then shows and saves it; an empty
+// answer (or Cancel) leaves the setting as it was. The current value is the box's title.
+void AskSetting(SoundingContext &ctx, const QString &prompt, int low, int high, QString &box,
+                short &setting) {
+  for (;;) {
+    const auto answer = ctx.dialogs.Input(prompt, QString::number(setting), QString());
+    if (!answer || answer->isEmpty())
+      return;
+    const double n = std::floor(LeadingNumber(*answer));
+    if (n >= low && n <= high) {
+      box = QString::number(static_cast<int>(n));
+      setting = static_cast<short>(n);
+      Save(ctx);
+      return;
+    }
+  }
 }
 
 } // namespace
@@ -142,27 +146,15 @@ void mnuSoundingOptions_Click(SoundingContext &ctx) {
 }
 
 void Hl_Click(SoundingContext &ctx) {
-  const auto n = AskWholeNumber(
-      ctx,
-      QStringLiteral("How consecutive sounding hours do you want to load for viewing soundings "
-                     "for a whole day. (1-18)"),
-      ctx.settings.NumHours, 1, 18);
-  if (!n)
-    return;
-  ctx.options.Hl = QString::number(*n);
-  ctx.settings.NumHours = static_cast<short>(*n);
-  Save(ctx);
+  AskSetting(ctx,
+             QStringLiteral("How consecutive sounding hours do you want to load for viewing "
+                            "soundings for a whole day. (1-18)"),
+             1, 18, ctx.options.Hl, ctx.settings.NumHours);
 }
 
 void Zh_Click(SoundingContext &ctx) {
-  const auto n = AskWholeNumber(
-      ctx, QStringLiteral("What Zulu time do you want to start your day soundings at? (0-23)"),
-      ctx.settings.ZStartHour, 0, 23);
-  if (!n)
-    return;
-  ctx.options.Zh = QString::number(*n);
-  ctx.settings.ZStartHour = static_cast<short>(*n);
-  Save(ctx);
+  AskSetting(ctx, QStringLiteral("What Zulu time do you want to start your day soundings at? (0-23)"),
+             0, 23, ctx.options.Zh, ctx.settings.ZStartHour);
 }
 
 void Model_Click(SoundingContext &ctx, int index) {

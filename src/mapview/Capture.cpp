@@ -90,6 +90,23 @@ std::optional<double> AskCoordinate(CaptureContext &ctx, const QString &prompt,
   }
 }
 
+struct Coordinates {
+  double lat, lon;
+};
+
+// The latitude and longitude of the corner under the cursor; nothing when either question
+// cancels the capture.
+std::optional<Coordinates> AskCorner(CaptureContext &ctx, const QString &latShown,
+                                     const QString &lonShown) {
+  const auto lat = AskCoordinate(ctx, LatPrompt, latShown, CheckLat);
+  if (!lat)
+    return std::nullopt;
+  const auto lon = AskCoordinate(ctx, LonPrompt, lonShown, CheckLon);
+  if (!lon)
+    return std::nullopt;
+  return Coordinates{*lat, *lon};
+}
+
 bool AnyMapFileExists(const QString &appDir, const QString &name) {
   for (const QString &suffix : MapFileSuffixes)
     if (FileExists(appDir + name + suffix))
@@ -171,19 +188,16 @@ void FirstCorner(CaptureContext &ctx) {
     CancelCapture(ctx, false);
     return;
   }
-  const QPoint corner = ctx.screen.CursorPos();
-  s.mapTLlonXpos = static_cast<float>(corner.x());
-  s.mapTLlatYpos = static_cast<float>(corner.y());
+  const QPoint cursor = ctx.screen.CursorPos();
+  s.mapTLlonXpos = static_cast<float>(cursor.x());
+  s.mapTLlatYpos = static_cast<float>(cursor.y());
   dialogs.Message(WriteDown);
 
-  const auto lat = AskCoordinate(ctx, LatPrompt, s.mapTLlat, CheckLat);
-  if (!lat)
+  const auto corner = AskCorner(ctx, s.mapTLlat, s.mapTLlon);
+  if (!corner)
     return CancelCapture(ctx, false);
-  s.mapTLlat = NumberText(*lat, 15);
-  const auto lon = AskCoordinate(ctx, LonPrompt, s.mapTLlon, CheckLon);
-  if (!lon)
-    return CancelCapture(ctx, false);
-  s.mapTLlon = NumberText(*lon, 15);
+  s.mapTLlat = NumberText(corner->lat, 15);
+  s.mapTLlon = NumberText(corner->lon, 15);
 
   ctx.capture.CaptureInstruction = SecondInstruction;
   ctx.capture.CaptureStep = 2;
@@ -270,14 +284,11 @@ void SecondCorner(CaptureContext &ctx) {
   s.mapBRlatYpos = static_cast<float>(corner.y());
   dialogs.Message(WriteDown);
 
-  const auto lat = AskCoordinate(ctx, LatPrompt, s.mapBRlat, CheckLat);
-  if (!lat)
+  const auto answer = AskCorner(ctx, s.mapBRlat, NumberText(s.mapBRlon, 7));
+  if (!answer)
     return CancelCapture(ctx, false);
-  s.mapBRlat = NumberText(static_cast<float>(*lat), 7);
-  const auto lon = AskCoordinate(ctx, LonPrompt, NumberText(s.mapBRlon, 7), CheckLon);
-  if (!lon)
-    return CancelCapture(ctx, false);
-  s.mapBRlon = static_cast<float>(*lon);
+  s.mapBRlat = NumberText(static_cast<float>(answer->lat), 7);
+  s.mapBRlon = static_cast<float>(answer->lon);
 
   const double topLat = LeadingNumber(s.mapTLlat);
   const double leftLon = LeadingNumber(s.mapTLlon);
