@@ -7,6 +7,7 @@
 #include "download/AvailabilityGrid.h"
 #include "download/AvailabilityPrediction.h"
 #include "download/GridTimeRows.h"
+#include "mapview/MapContext.h"
 #include "mapview/MapState.h"
 
 #include <algorithm>
@@ -43,20 +44,7 @@ void ShowRow(AvailGrid &grid, int timeRow, bool shown) {
     grid.SetCellShown(p, timeRow, shown);
 }
 
-void Changed(AvailabilityContext &ctx) {
-  if (ctx.hooks.GridChanged)
-    ctx.hooks.GridChanged();
-}
-
-void Call(const std::function<void()> &hook) {
-  if (hook)
-    hook();
-}
-
-void Call(const std::function<void(bool)> &hook, bool value) {
-  if (hook)
-    hook(value);
-}
+void Changed(AvailabilityContext &ctx) { CallHook(ctx.hooks.GridChanged); }
 
 QString StatusCaption(const AvailabilityContext &ctx, int parameter, int timeIndex, int status) {
   switch (status) {
@@ -99,8 +87,8 @@ void RefreshParmTimes(AvailabilityContext &ctx) {
   ctx.sel.MoreDataAny = false;
   grid.NumInSet = 0;
   grid.NumDownloaded = 0;
-  Call(ctx.hooks.ShowGetForecast, false);
-  Call(ctx.hooks.ShowuDate, false);
+  CallHook(ctx.hooks.ShowGetForecast, false);
+  CallHook(ctx.hooks.ShowuDate, false);
 
   const int first = FirstRow(ctx);
   const int last = LastRow(ctx);
@@ -133,8 +121,8 @@ void RefreshParmTimes(AvailabilityContext &ctx) {
   if (grid.MoreDataShown) {
     const bool busy = ctx.hooks.PwaitVisible && ctx.hooks.PwaitVisible();
     if (!busy)
-      Call(ctx.hooks.ShowGetForecast, true);
-    Call(ctx.hooks.ShowuDate, true);
+      CallHook(ctx.hooks.ShowGetForecast, true);
+    CallHook(ctx.hooks.ShowuDate, true);
   }
   grid.NumBMs = QString::number(grid.NumInSet) + QStringLiteral(" Zizadezs in set and ") +
                 QString::number(grid.NumDownloaded) + QStringLiteral(" downloaded");
@@ -296,14 +284,14 @@ void Allgrey(AvailabilityContext &ctx) {
 void HSColClick(AvailabilityContext &ctx, int parameter) {
   ToggleColumn(ctx, parameter);
   SaveShowing(ctx);
-  Call(ctx.hooks.putmapini);
+  CallHook(ctx.hooks.putmapini);
   RefreshParmTimes(ctx);
 }
 
 void HSRowClick(AvailabilityContext &ctx, int timeRow) {
   ToggleRow(ctx, timeRow);
   SaveShowing(ctx);
-  Call(ctx.hooks.putmapini);
+  CallHook(ctx.hooks.putmapini);
   RefreshParmTimes(ctx);
 }
 
@@ -314,7 +302,7 @@ void ShowallClick(AvailabilityContext &ctx) {
   for (int p = 1; p <= ParmCount; ++p)
     grid.HSCol[static_cast<size_t>(p)].Caption = Hide;
   SaveShowing(ctx);
-  Call(ctx.hooks.putmapini);
+  CallHook(ctx.hooks.putmapini);
   RefreshParmTimes(ctx);
 }
 
@@ -374,13 +362,13 @@ void optionsonClick(AvailabilityContext &ctx) {
     if (ctx.hooks.hideoptionsClick)
       ctx.hooks.hideoptionsClick();
     else
-      ctx.map.MapOptions.Visible = false;
+      ctx.map.MapOptions.Visible = false; // nothing to save the ticks with
     Changed(ctx);
     return;
   }
   grid.optionsonCaption = QStringLiteral("Hide Data Grid");
   ctx.map.MapOptions.Visible = true;
-  Call(ctx.hooks.TodayWhenDateEmpty);
+  CallHook(ctx.hooks.TodayWhenDateEmpty);
   RefreshParmTimes(ctx);
 }
 

@@ -9,6 +9,7 @@
 #include "download/AvailabilityGrid.h"
 #include "download/AvailabilityGridOps.h"
 #include "download/GridTimeRows.h"
+#include "mapview/MapContext.h"
 #include "mapview/MapState.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -359,8 +360,7 @@ void ShowDownloadStatus(AvailabilityContext &ctx, const QString &name,
       w = QStringLiteral(" Last data downloaded ");
   }
   ctx.map.MapOptions.Caption = f + w + t + QStringLiteral(".  ") + NextIdealTimeText(ctx);
-  if (ctx.hooks.GridChanged)
-    ctx.hooks.GridChanged();
+  CallHook(ctx.hooks.GridChanged);
 }
 
 void MinBefClick(AvailabilityContext &ctx) {
@@ -381,8 +381,7 @@ void MinBefClick(AvailabilityContext &ctx) {
     }
     ctx.settings.MinBef = answer->trimmed();
     ctx.settings.MinutesBefore = static_cast<float>(value);
-    if (ctx.hooks.putprogramini)
-      ctx.hooks.putprogramini();
+    CallHook(ctx.hooks.putprogramini);
     RefreshParmTimes(ctx);
     return;
   }
