@@ -280,6 +280,12 @@ struct TestProvider::Server {
 };
 
 TestProvider::TestProvider(Config initial) : server_(std::make_unique<Server>()), config_(std::move(initial)) {
+  // Without the shared-port option a second provider on a taken port fails to start instead of
+  // silently answering every other request.
+  server_->http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes), sizeof(yes));
+  });
   server_->http.Get(R"(/ZAVU/RUC/([^/]+)/FCST/([^/]+))", [this](const httplib::Request &req,
                                                                httplib::Response &res) {
     RecordedRequest record;
