@@ -1,10 +1,15 @@
 #include "download/WorkerWait.h"
 #include "download/ui/InputDeferral.h"
+#include "download/ui/ThreadedTransfer.h"
+
+#include <TestProvider.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -62,6 +67,39 @@ TEST(WorkerWait, TimersFireWhileTheWorkRunsAndEscIsHeardAtOnce) {
   deferral.Replay();
   QCoreApplication::processEvents();
   EXPECT_EQ(box.text(), "a") << "the held key is served at the yield point";
+}
+
+TEST(WorkerWait, InputHeldDuringTheRunsLastFileIsServedWhenTheRunEnds) {
+  namespace tp = kelvara::testprovider;
+  tp::Config config;
+  config.fault = tp::Fault::Silent;
+  tp::TestProvider provider(config);
+  ASSERT_GT(provider.Start(), 0);
+  QTemporaryDir dir;
+  QLineEdit box;
+  box.show();
+  bool inRun = true;
+  ThreadedTransfer transfer;
+  transfer.RunInProgress = [&] { return inRun; };
+  transfer.RequestTimeLimit = 300ms; // a silent server ends the request after that
+  QTimer::singleShot(50, [&] { Type(box, Qt::Key_B, "b"); });
+
+  transfer.Yield();
+  const TransferResult result = transfer.Transfer(
+      {QString::fromStdString(provider.BaseUrl()) + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip",
+       dir.path() + "/Data.zip", TransferLimits{}, nullptr});
+  EXPECT_TRUE(result.failed);
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 200)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), "") << "held while the run goes on";
+  inRun = false;
+  wait.restart();
+  while (wait.elapsed() < 200)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), "b");
+  provider.Stop();
 }
 
 } // namespace

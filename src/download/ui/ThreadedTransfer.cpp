@@ -13,6 +13,16 @@ ThreadedTransfer::ThreadedTransfer(QObject *parent) : QObject(parent), deferral_
     if (EscPressed)
       EscPressed();
   };
+  afterRun_.setSingleShot(true);
+  afterRun_.setInterval(50);
+  connect(&afterRun_, &QTimer::timeout, this, [this] { ReplayAfterRun(); });
+}
+
+void ThreadedTransfer::ReplayAfterRun() {
+  if (RunInProgress && RunInProgress())
+    afterRun_.start();
+  else
+    deferral_.Replay();
 }
 
 void ThreadedTransfer::Yield() {
@@ -41,6 +51,7 @@ TransferResult ThreadedTransfer::Transfer(const TransferRequest &request) {
   deferral_.Begin();
   RunOnWorkerThread([&own, &result] { result = FetchReply(own); });
   deferral_.End();
+  afterRun_.start();
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "download/ui/InputDeferral.h"
 
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -23,6 +24,8 @@ public:
   std::chrono::milliseconds RequestTimeLimit{60000};
   // Esc during a transfer (the run's StopDownloads is set here).
   std::function<void()> EscPressed;
+  // Whether the run is still going: input held during its last transfer is served once it ends.
+  std::function<bool()> RunInProgress;
 
   // The yield point of a request, before its tries: serves what waited and starts the request's
   // time limit.
@@ -30,7 +33,12 @@ public:
   TransferResult Transfer(const TransferRequest &request);
 
 private:
+  // Input held during the run's last file has no yield point after it: it is served as soon as
+  // the run is over.
+  void ReplayAfterRun();
+
   InputDeferral deferral_;
+  QTimer afterRun_;
   std::atomic<bool> cancel_{false};
   std::chrono::steady_clock::time_point deadline_{};
 };

@@ -35,6 +35,7 @@ DownloadViews::DownloadViews(Filesform &window, MapOptionsFrame &options, AppSta
 
   transfer_ = new ThreadedTransfer(this);
   transfer_->EscPressed = [&state] { state.run.StopDownloads = true; };
+  transfer_->RunInProgress = [&state] { return state.run.RunInProgress; };
 
   const auto after = [this] {
     if (afterHandler_)
