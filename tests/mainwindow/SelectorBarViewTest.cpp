@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWidget>
 
@@ -89,6 +91,30 @@ TEST_F(SelectorBarViewTest, BusyLineHidesTheBar) {
   view->Render();
   EXPECT_FALSE(view->BusyLine().isVisible());
   EXPECT_TRUE(view->Box(BarSelector::Map).isVisible());
+}
+
+// A date label with its note mark and the longer parameter names are wider than their boxes in
+// the design font on this system's fonts: they are set smaller and shown from their start.
+TEST_F(SelectorBarViewTest, LongTextsAreShownWholeFromTheirStart) {
+  sel.SeeDate = QStringLiteral("Wed_Dec_30_2026*");
+  sel.SeeParameter = QStringLiteral("Max BL Convergence");
+  view->Render();
+  for (BarSelector s : {BarSelector::Date, BarSelector::Parameter}) {
+    QLineEdit &box = view->Box(s);
+    ASSERT_GT(box.width(), 40);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box);
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &box);
+    EXPECT_LE(QFontMetrics(box.font()).horizontalAdvance(box.text()), contents.width() - 4)
+        << box.text().toStdString();
+    EXPECT_EQ(box.cursorPosition(), 0);
+  }
+  const double design = view->Box(BarSelector::Date).font().pointSizeF();
+  sel.SeeDate = QStringLiteral("Today");
+  view->Render();
+  EXPECT_GT(view->Box(BarSelector::Date).font().pointSizeF(), design);
+  EXPECT_EQ(view->Box(BarSelector::Date).font().pointSizeF(), 9.0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "mainwindow/TimeLists.h"
 #include "mainwindow/TimeStep.h"
 #include "mapview/ColorScaleState.h"
+#include "platform/ui/FitText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 #include <cmath>
@@ -32,6 +34,19 @@ QFont ArialFont(double points, bool bold = false) {
   f.setPointSizeF(points);
   f.setBold(bold);
   return f;
+}
+
+QFont BoxFont(BarSelector s) {
+  return s == BarSelector::Time ? ArialFont(10.5, true) : ArialFont(9);
+}
+
+// A long date label ("Thu_Dec_17_2026*") or parameter name is shown whole, from its start: the
+// box scrolls to the end of a text wider than itself, which would cut off its first letters.
+void ShowWhole(QLineEdit &box, BarSelector s) {
+  const int frame = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box);
+  const int room = box.width() - 2 * frame - 4; // the box keeps 2 pixels beside its text
+  box.setFont(FittedFont(BoxFont(s), box.text(), room));
+  box.setCursorPosition(0);
 }
 
 // The lists use the window's own font, a fixed-pitch one.
@@ -76,7 +91,7 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
     box->setCursor(Qt::ArrowCursor);
     box->setFocusPolicy(Qt::NoFocus);
     box->setMouseTracking(true);
-    box->setFont(s == BarSelector::Time ? ArialFont(10.5, true) : ArialFont(9));
+    box->setFont(BoxFont(s));
     box->installEventFilter(this);
     boxes_[i] = box;
 
@@ -139,9 +154,13 @@ void SelectorBarView::Render() {
     const size_t i = Index(s);
     QLineEdit &box = *boxes_[i];
     const QString &text = SelectorText(ctx_.sel, s);
-    if (box.text() != text)
+    const int width = box.width();
+    const bool changed = box.text() != text;
+    if (changed)
       box.setText(text);
     Place(box, bar.TextBox(s));
+    if (changed || box.width() != width)
+      ShowWhole(box, s);
     Place(*buttons_[i], bar.DropButton(s));
 
     QListWidget &list = *lists_[i];

@@ -1,8 +1,8 @@
 #include "mapview/ui/ColorScaleWidget.h"
 
 #include "mapview/ColorScaleWindowModel.h"
+#include "platform/ui/FitText.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -31,14 +31,8 @@ void DrawLine(QPainter &p, const TwipsLine &line) {
              QPointF(line.X2 / TwipsPerPixel, line.Y2 / TwipsPerPixel));
 }
 
-// The window was designed for a narrower system font: a caption that does not fit its button
-// is set smaller rather than cut off.
 void FitCaption(QPushButton *button, const QString &caption) {
-  QFont font = button->parentWidget()->font();
-  const int room = button->width() - 8;
-  while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(caption) > room)
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  button->setFont(font);
+  button->setFont(FittedFont(button->parentWidget()->font(), caption, button->width() - 8));
 }
 
 void Place(QPushButton *button, const TwipsButton &model) {
