@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace kelvara {
@@ -40,6 +41,48 @@ TEST(ColorScaleWidgetTest, RendersTheLaidOutBarPointersAndButtons) {
   for (const QPushButton *b : widget.findChildren<QPushButton *>())
     shown += b->isVisible() ? 1 : 0;
   EXPECT_EQ(shown, 2) << "CopyFrom and X; every revert button is hidden for a fresh default";
+}
+
+// The data's smallest and largest values stand centred under the bar's ends; a long number
+// there (a negative minimum above all) must not lose its sign or digits at the window's edges.
+TEST(ColorScaleWidgetTest, EndValuesStayWholeInsideTheWindow) {
+  ColorScaleState state;
+  ScaleTable table;
+  Selection sel;
+  PainterState painter;
+  ColorScaleEngine engine(state, table, sel, painter);
+  table(5, 4) = SchemeDefault;
+  table(5, 5) = "MinB", table(5, 6) = "Linear", table(5, 7) = "MiddleB";
+  table(5, 8) = "Linear", table(5, 9) = "MaxR";
+  sel.CurrentParameter = 5;
+  painter.MinValue = -123456.5, painter.MaxValue = 987654.5;
+  engine.SetColorScheme();
+  engine.LayoutColorScale();
+  state.Window.Visible = true;
+
+  ColorScaleWidget widget(state.Window);
+  widget.Refresh();
+  const QImage shot = widget.grab().toImage();
+  const TwipsLabel &minl = state.Window.minl;
+  const int top = ColorScaleWidget::ToPixels(minl.Top);
+  const int bottom = top + ColorScaleWidget::ToPixels(minl.Height);
+  const QFontMetrics metrics(widget.font());
+  // Columns holding the ink of each end value (text is dark on the light window).
+  auto inkExtent = [&](int from, int to) {
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x)
+      for (int y = top; y < bottom && y < shot.height(); ++y)
+        if (shot.pixelColor(x, y).lightness() < 100) {
+          if (first < 0)
+            first = x;
+          last = x;
+          break;
+        }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  const int half = shot.width() / 2;
+  EXPECT_GE(inkExtent(0, half), metrics.horizontalAdvance(minl.Caption) - 4) << minl.Caption.toStdString();
+  EXPECT_GE(inkExtent(half, shot.width()), metrics.horizontalAdvance(state.Window.maxl.Caption) - 4);
 }
 
 } // namespace

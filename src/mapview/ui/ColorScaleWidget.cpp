@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvara {
@@ -21,6 +22,18 @@ QRect PixelRect(const TwipsLabel &label) {
 void DrawLabel(QPainter &p, const TwipsLabel &label) {
   if (label.Visible)
     p.drawText(PixelRect(label), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+}
+
+// The end values are centred under the bar's ends, close to the window's edges: a long one is
+// moved inwards rather than losing its sign or digits at the edge.
+void DrawEndLabel(QPainter &p, const TwipsLabel &label, int windowWidth) {
+  if (!label.Visible)
+    return;
+  const QRect place = PixelRect(label);
+  const int textWidth = p.fontMetrics().horizontalAdvance(label.Caption);
+  const int left = std::max(0, std::min(place.center().x() - textWidth / 2, windowWidth - textWidth));
+  p.drawText(QRect(left, place.top(), textWidth, place.height()),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
 }
 
 void DrawLine(QPainter &p, const TwipsLine &line) {
@@ -93,8 +106,8 @@ void ColorScaleWidget::paintEvent(QPaintEvent *) {
     DrawLabel(p, model_.grad[i]);
     DrawLabel(p, model_.Datasc[i]);
   }
-  DrawLabel(p, model_.minl);
-  DrawLabel(p, model_.maxl);
+  DrawEndLabel(p, model_.minl, width());
+  DrawEndLabel(p, model_.maxl, width());
 
   ColorBarModel &bar = model_.sl;
   if (bar.Visible) {
