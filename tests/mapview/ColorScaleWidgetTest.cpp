@@ -12,21 +12,29 @@
 namespace kelvara {
 namespace {
 
-TEST(ColorScaleWidgetTest, RendersTheLaidOutBarPointersAndButtons) {
+// Parameter 5 with the default scheme Min blue, Middle blue, Max red, laid out for a data range.
+class ColorScaleWidgetTest : public ::testing::Test {
+protected:
+  void LayOut(double minValue, double maxValue) {
+    table(5, 4) = SchemeDefault;
+    table(5, 5) = "MinB", table(5, 6) = "Linear", table(5, 7) = "MiddleB";
+    table(5, 8) = "Linear", table(5, 9) = "MaxR";
+    sel.CurrentParameter = 5;
+    painter.MinValue = minValue, painter.MaxValue = maxValue;
+    engine.SetColorScheme();
+    engine.LayoutColorScale();
+    state.Window.Visible = true;
+  }
+
   ColorScaleState state;
   ScaleTable table;
   Selection sel;
   PainterState painter;
-  ColorScaleEngine engine(state, table, sel, painter);
-  table(5, 4) = SchemeDefault;
-  table(5, 5) = "MinB", table(5, 6) = "Linear", table(5, 7) = "MiddleB";
-  table(5, 8) = "Linear", table(5, 9) = "MaxR";
-  sel.CurrentParameter = 5;
-  painter.MinValue = 0, painter.MaxValue = 100;
-  engine.SetColorScheme();
-  engine.LayoutColorScale();
-  state.Window.Visible = true;
+  ColorScaleEngine engine{state, table, sel, painter};
+};
 
+TEST_F(ColorScaleWidgetTest, RendersTheLaidOutBarPointersAndButtons) {
+  LayOut(0, 100);
   ColorScaleWidget widget(state.Window);
   widget.Refresh();
   const QImage shot = widget.grab().toImage();
@@ -45,20 +53,8 @@ TEST(ColorScaleWidgetTest, RendersTheLaidOutBarPointersAndButtons) {
 
 // The data's smallest and largest values stand centred under the bar's ends; a long number
 // there (a negative minimum above all) must not lose its sign or digits at the window's edges.
-TEST(ColorScaleWidgetTest, EndValuesStayWholeInsideTheWindow) {
-  ColorScaleState state;
-  ScaleTable table;
-  Selection sel;
-  PainterState painter;
-  ColorScaleEngine engine(state, table, sel, painter);
-  table(5, 4) = SchemeDefault;
-  table(5, 5) = "MinB", table(5, 6) = "Linear", table(5, 7) = "MiddleB";
-  table(5, 8) = "Linear", table(5, 9) = "MaxR";
-  sel.CurrentParameter = 5;
-  painter.MinValue = -123456.5, painter.MaxValue = 987654.5;
-  engine.SetColorScheme();
-  engine.LayoutColorScale();
-  state.Window.Visible = true;
+TEST_F(ColorScaleWidgetTest, EndValuesStayWholeInsideTheWindow) {
+  LayOut(-123456.5, 987654.5);
 
   ColorScaleWidget widget(state.Window);
   widget.Refresh();
