@@ -150,13 +150,18 @@ void ColorScaleEngine::SetRevertButtons() {
   // An empty scale row loads as three zero pointers: set the parameter up from the template and
   // store it in the map's file. Automatic pointers on data that are 0 everywhere in the window
   // (no CAPE on a winter day) give the same values from a row that is not empty; that row is
-  // left alone, or a calm day would overwrite the map's scales.
+  // left alone, or a calm day would overwrite the map's scales. The values may still be the
+  // previous parameter's (this runs before a load recomputes them), so the row's own pointers
+  // must give zeros too.
   const bool followsData = s.MinSpec.startsWith(QLatin1String("Min")) ||
                            s.MidSpec.startsWith(QLatin1String("Middle")) ||
                            s.MaxSpec.startsWith(QLatin1String("Max"));
+  const bool rowGivesZeros = FiniteLeadingNumber(s.MinSpec) == 0 &&
+                             FiniteLeadingNumber(s.MidSpec) == 0 &&
+                             FiniteLeadingNumber(s.MaxSpec) == 0;
   const bool parameterShown = Parameter() >= 1 && Parameter() <= ParmCount;
   if (parameterShown && s.PointerValuesLoaded && s.LoValue == 0 && s.MidValue == 0 &&
-      s.HiValue == 0 && !followsData) {
+      s.HiValue == 0 && !followsData && rowGivesZeros) {
     if (hooks_.ReadDefaultScale)
       hooks_.ReadDefaultScale();
     if (hooks_.WriteMapScales)

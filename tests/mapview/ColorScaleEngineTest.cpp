@@ -349,6 +349,25 @@ TEST_F(ColorScaleEngineTest, EmptyRowWithoutTemplateStaysEmptyWithoutLooping) {
   EXPECT_EQ(readDefaultCalls, 2);
 }
 
+TEST_F(ColorScaleEngineTest, FixedRowShownAfterACalmAutomaticRowIsLeftAsStored) {
+  // Automatic pointers on data that are 0 everywhere leave three zero pointer values behind; the
+  // next parameter's fixed pointers must not be taken for an empty row and overwritten.
+  SetDefault(table, 5, "MinB", "Linear", "MiddleG", "Linear", "MaxR");
+  SetDefault(table, 6, "2B", "Linear", "5G", "Linear", "8R");
+  SetDefault(templateTable, 6, "MinR", "CW", "MiddleG", "Linear", "MaxB");
+  Show(5, 0, 0);
+  engine.SetColorScheme();
+  Show(6, 0, 0);
+  engine.SetColorScheme();
+
+  EXPECT_EQ(readDefaultCalls, 0);
+  EXPECT_EQ(writeCalls, 0);
+  EXPECT_EQ(table(6, 5), QStringLiteral("2B"));
+  EXPECT_EQ(state.LoValue, 2);
+  EXPECT_EQ(state.MidValue, 5);
+  EXPECT_EQ(state.HiValue, 8);
+}
+
 TEST_F(ColorScaleEngineTest, LayoutPlacesPointersCaptionsAndGradientLabels) {
   SetDefault(table, 5, "0B", "Linear", "MiddleG", "CW", "150R");
   Show(5, 50, 100);
