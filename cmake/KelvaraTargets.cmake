@@ -3,6 +3,12 @@ function(kelvara_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
 endfunction()
 
+# Precompiled headers: the Qt, standard and GoogleTest headers that nearly every file includes
+# are parsed once per target instead of once per file, which roughly halves a clean build.
+set(KELVARA_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QList> <QString> <QStringList>
+    <algorithm> <functional> <memory> <optional> <string> <vector>)
+set(KELVARA_PCH_UI ${KELVARA_PCH_CORE} <QApplication> <QImage> <QPainter> <QWidget>)
+
 # A subsystem is two libraries: the headless core from the folder's own sources
 # (Qt Core/Gui at most) and, when ui/ holds sources, a widget library on top of it.
 function(kelvara_subsystem name)
@@ -15,6 +21,7 @@ function(kelvara_subsystem name)
     add_library(${name} STATIC ${core_sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_precompile_headers(${name} PRIVATE ${KELVARA_PCH_CORE})
     kelvara_warnings(${name})
   else()
     # Headers only so far.
@@ -26,6 +33,7 @@ function(kelvara_subsystem name)
   if(ui_sources)
     add_library(${name}_ui STATIC ${ui_sources})
     target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets ${ARG_UI_DEPENDS})
+    target_precompile_headers(${name}_ui PRIVATE ${KELVARA_PCH_UI})
     kelvara_warnings(${name}_ui)
   endif()
 endfunction()
@@ -35,6 +43,7 @@ function(kelvara_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kelvara_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE ${KELVARA_PCH_UI} <gtest/gtest.h>)
   kelvara_warnings(${name})
   add_dependencies(${name} program_data)
   gtest_discover_tests(${name}
