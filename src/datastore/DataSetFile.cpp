@@ -1,5 +1,6 @@
 #include "datastore/DataSetFile.h"
 
+#include "datastore/BusyLine.h"
 #include "datastore/Compression.h"
 #include "datastore/DataSet.h"
 #include "datastore/DataSetHooks.h"
@@ -81,24 +82,6 @@ void WindowFromName(const QString &name, int &cols, int &rows) {
   cols = toWindow(colsValue);
   rows = toWindow(rowsValue);
 }
-
-// Calls PwaitOFF on every way out of ReadBinData.
-class BusyLine {
-public:
-  explicit BusyLine(const DataSetHooks &hooks) : hooks_(hooks) {
-    if (hooks_.PwaitON)
-      hooks_.PwaitON();
-  }
-  ~BusyLine() {
-    if (hooks_.PwaitOFF)
-      hooks_.PwaitOFF();
-  }
-  BusyLine(const BusyLine &) = delete;
-  BusyLine &operator=(const BusyLine &) = delete;
-
-private:
-  const DataSetHooks &hooks_;
-};
 
 } // namespace
 
@@ -271,7 +254,7 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
 
 bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
                  const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks) {
-  const BusyLine busy(hooks);
+  const BusyLine<DataSetHooks> busy(hooks);
   const QString stem = DataSetStem(tables, selection.CurRegion, selection.SelYear,
                                    selection.SelMonth, selection.SelDay, selection.SelWeekday);
   const QString folder = DataSetFolder(appDir);

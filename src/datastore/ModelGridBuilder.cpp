@@ -1,5 +1,6 @@
 #include "datastore/ModelGridBuilder.h"
 
+#include "datastore/BusyLine.h"
 #include "datastore/Constants.h"
 #include "datastore/ElevationTiles.h"
 #include "datastore/ModelGrid.h"
@@ -73,23 +74,6 @@ struct Band {
   const std::uint16_t *Record(int record) const {
     return first + std::size_t(record - firstRecord) * TileSamples;
   }
-};
-
-class BusyLine {
-public:
-  explicit BusyLine(const ModelGridBuildHooks &hooks) : hooks_(hooks) {
-    if (hooks_.PwaitON)
-      hooks_.PwaitON();
-  }
-  ~BusyLine() {
-    if (hooks_.PwaitOFF)
-      hooks_.PwaitOFF();
-  }
-  BusyLine(const BusyLine &) = delete;
-  BusyLine &operator=(const BusyLine &) = delete;
-
-private:
-  const ModelGridBuildHooks &hooks_;
 };
 
 std::optional<QString> ReadText(const QString &path, int count, std::vector<double> &numbers) {
@@ -315,7 +299,7 @@ bool makeRUCbin(const QString &appDir, ModelGrid &grid, Dialogs &dialogs,
     tiles = &files;
   }
 
-  const BusyLine busy(hooks);
+  const BusyLine<ModelGridBuildHooks> busy(hooks);
   auto payload = std::make_unique<ModelGrid>();
   for (std::size_t k = 0; k < ModelGrid::PlaneSize; ++k) {
     payload->points[k] = float(latLon[k] * DegreesToRadians);
