@@ -67,6 +67,10 @@ private:
     int firstCol, lastCol, firstRow, lastRow;
   };
   bool ShownWindow(Window &window) const;
+  // Calls draw(col, row, x, y, lon, lat) for every point of the window whose circle can reach
+  // the shown part of the map (x, y are model-grid indices).
+  template <class Draw>
+  void ForEachShownPoint(const Window &w, Draw &&draw) const;
   void DrawDots(const Window &w);
   void DrawElevations(const Window &w);
   void DrawThermals();

@@ -71,6 +71,25 @@ void ForecastPainter::LesznoThermals_Click(const QString &appDir) {
   state_.Maintenance.LesznoMode = false;
 }
 
+template <class Draw>
+void ForecastPainter::ForEachShownPoint(const Window &w, Draw &&draw) const {
+  const double radius = map_.CircleRadius;
+  const double top = map_.ViewTop + radius;
+  const double bottom = map_.ViewBottom + radius / 2;
+  const double right = map_.ViewRight + radius;
+  const double left = map_.ViewLeft - radius;
+  for (int r = w.firstRow; r <= w.lastRow; ++r) {
+    const int y = data_.CellRowOffset + r - 1;
+    for (int c = w.firstCol; c <= w.lastCol; ++c) {
+      const int x = data_.CellColOffset + c - 1;
+      const double lat = Lat(x, y);
+      const double lon = Lon(x, y);
+      if (lat < top && lat > bottom && lon < right && lon > left)
+        draw(c, r, x, y, lon, lat);
+    }
+  }
+}
+
 void ForecastPainter::DrawDots(const Window &w) {
   Canvas &m = map_.map;
   const int p = sel_.CurrentParameter;
@@ -84,33 +103,20 @@ void ForecastPainter::DrawDots(const Window &w) {
 
   const int zulu = maintenanceHooks_.ZuluHourOfSeeTime ? maintenanceHooks_.ZuluHourOfSeeTime()
                                                        : sel_.CurrentZuluHour;
-  const double radius = map_.CircleRadius;
-  const double top = map_.ViewTop + radius;
-  const double bottom = map_.ViewBottom + radius / 2;
-  const double right = map_.ViewRight + radius;
-  const double left = map_.ViewLeft - radius;
   const QColor white(Qt::white);
   const QColor red(255, 0, 0);
 
-  for (int r = w.firstRow; r <= w.lastRow; ++r) {
-    const int y = data_.CellRowOffset + r - 1;
-    for (int c = w.firstCol; c <= w.lastCol; ++c) {
-      const int x = data_.CellColOffset + c - 1;
-      const double lat = Lat(x, y);
-      const double lon = Lon(x, y);
-      if (!(lat < top && lat > bottom && lon < right && lon > left))
-        continue;
-      m.SetFillColor(white);
-      m.Circle(lon, lat, DotRadius, white);
-      m.SetFillColor(red);
-      m.Circle(lon, lat, DotCentreRadius, red);
-      const auto lines = DotLabels({x, y, lon, lat, data_.CellGrid(p, t, c, r),
-                                    grid_.GridPoints(x, y, 3)},
-                                   sel_.SeeParameter, zulu, sel_.UtcOffset);
-      for (int k = 1; k <= 5; ++k)
-        PrintCentred(m, lon, lat, 2.9 - k, lines[std::size_t(k - 1)]);
-    }
-  }
+  ForEachShownPoint(w, [&](int c, int r, int x, int y, double lon, double lat) {
+    m.SetFillColor(white);
+    m.Circle(lon, lat, DotRadius, white);
+    m.SetFillColor(red);
+    m.Circle(lon, lat, DotCentreRadius, red);
+    const auto lines = DotLabels({x, y, lon, lat, data_.CellGrid(p, t, c, r),
+                                  grid_.GridPoints(x, y, 3)},
+                                 sel_.SeeParameter, zulu, sel_.UtcOffset);
+    for (int k = 1; k <= 5; ++k)
+      PrintCentred(m, lon, lat, 2.9 - k, lines[std::size_t(k - 1)]);
+  });
 }
 
 void ForecastPainter::DrawElevations(const Window &w) {
@@ -122,42 +128,30 @@ void ForecastPainter::DrawElevations(const Window &w) {
   m.SetForeColor(Qt::black);
 
   const double radius = map_.CircleRadius;
-  const double top = map_.ViewTop + radius;
-  const double bottom = map_.ViewBottom + radius / 2;
-  const double right = map_.ViewRight + radius;
-  const double left = map_.ViewLeft - radius;
   const QColor black(Qt::black);
 
-  for (int r = w.firstRow; r <= w.lastRow; ++r) {
-    const int y = data_.CellRowOffset + r - 1;
-    for (int c = w.firstCol; c <= w.lastCol; ++c) {
-      const int x = data_.CellColOffset + c - 1;
-      const double lat = Lat(x, y);
-      const double lon = Lon(x, y);
-      if (!(lat < top && lat > bottom && lon < right && lon > left))
-        continue;
-      const float model = grid_.GridPoints(x, y, 3);
-      const float terrain = grid_.GridPoints(x, y, 4);
-      const int d = static_cast<int>(RoundForParm(model - terrain, 2));
-      const QColor k = DifferenceColor(d);
-      m.SetFilled(true);
-      m.SetFillColor(k);
-      m.Circle(lon, lat, radius, k);
+  ForEachShownPoint(w, [&](int, int, int x, int y, double lon, double lat) {
+    const float model = grid_.GridPoints(x, y, 3);
+    const float terrain = grid_.GridPoints(x, y, 4);
+    const int d = static_cast<int>(RoundForParm(model - terrain, 2));
+    const QColor k = DifferenceColor(d);
+    m.SetFilled(true);
+    m.SetFillColor(k);
+    m.Circle(lon, lat, radius, k);
 
-      m.SetFontBold(true);
-      PrintCentred(m, lon, lat, 1.2, NumberText(terrain));
-      PrintCentred(m, lon, lat, 0.4, QString::number(d));
-      m.SetFontBold(false);
-      PrintCentred(m, lon, lat, -0.3, NumberText(model));
+    m.SetFontBold(true);
+    PrintCentred(m, lon, lat, 1.2, NumberText(terrain));
+    PrintCentred(m, lon, lat, 0.4, QString::number(d));
+    m.SetFontBold(false);
+    PrintCentred(m, lon, lat, -0.3, NumberText(model));
 
-      // The cell reaches halfway to the neighbours; on the grid's border the point itself
-      // stands in for the missing neighbour.
-      const int west = std::max(x - 1, 1), east = std::min(x + 1, GridCols);
-      const int south = std::max(y - 1, 1), north = std::min(y + 1, GridRows);
-      m.Box((Lon(west, y) + lon) / 2, (Lat(x, south) + lat) / 2, (Lon(east, y) + lon) / 2,
-            (Lat(x, north) + lat) / 2, black, false);
-    }
-  }
+    // The cell reaches halfway to the neighbours; on the grid's border the point itself
+    // stands in for the missing neighbour.
+    const int west = std::max(x - 1, 1), east = std::min(x + 1, GridCols);
+    const int south = std::max(y - 1, 1), north = std::min(y + 1, GridRows);
+    m.Box((Lon(west, y) + lon) / 2, (Lat(x, south) + lat) / 2, (Lon(east, y) + lon) / 2,
+          (Lat(x, north) + lat) / 2, black, false);
+  });
   m.SetFilled(true);
 }
 
