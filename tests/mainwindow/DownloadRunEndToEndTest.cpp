@@ -252,7 +252,13 @@ TEST_F(DownloadRunEndToEndTest, AutomaticRunRetriesUnavailableCellsInASecondPass
   EXPECT_EQ(state.run.LastAutoRetrieve, clock.Now());
 }
 
-TEST_F(DownloadRunEndToEndTest, SilentServerKeepsTheWindowAliveAndEscStopsAfterThatFile) {
+// Esc, or the main window being closed (which gives up the transfer the same way), while a
+// silent server keeps the run waiting.
+class SilentServerStop : public DownloadRunEndToEndTest,
+                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SilentServerStop, KeepsTheWindowAliveAndStopsAfterThatFile) {
+  const bool byClose = GetParam();
   provider->Configure([](tp::Config &c) { c.fileFaults["hft.15z.data.zip"] = tp::Fault::Silent; });
   StartUp();
   // The transfers run on a worker thread; the window's timer goes on meanwhile.
@@ -281,8 +287,13 @@ TEST_F(DownloadRunEndToEndTest, SilentServerKeepsTheWindowAliveAndEscStopsAfterT
       GetForecastClick(Run());
       secondRunStarted = provider->Requests().size() != before;
       requestsAtEsc = int(provider->Requests().size());
-      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QCoreApplication::sendEvent(&focus, &esc);
+      if (byClose) {
+        state.run.CloseRequested = true; // what the main window's close does
+        transfer.Cancel();
+      } else {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&focus, &esc);
+      }
     }
   });
   timer.start();
@@ -293,13 +304,16 @@ TEST_F(DownloadRunEndToEndTest, SilentServerKeepsTheWindowAliveAndEscStopsAfterT
 
   EXPECT_GE(ticksDuringSilence, 10) << "the timer fired while the file was awaited";
   EXPECT_FALSE(secondRunStarted);
-  EXPECT_LT(elapsed.elapsed(), 15000) << "Esc ended the transfer under way";
+  EXPECT_LT(elapsed.elapsed(), 15000) << "the transfer under way was ended";
   EXPECT_EQ(dialogs.Texts(), QStringList({GetOffer})) << "a stopped transfer is no connection trouble";
   EXPECT_EQ(int(provider->Requests().size()), requestsAtEsc) << "no request after that file";
   EXPECT_FALSE(state.run.StopDownloads);
   EXPECT_EQ(StoredDay().CellHeader(1, 7, 0), -1) << "the closing steps saved what had come";
   EXPECT_FALSE(state.run.RunInProgress);
 }
+
+INSTANTIATE_TEST_SUITE_P(EscOrClose, SilentServerStop, ::testing::Bool(),
+                         [](const auto &param) { return param.param ? "Close" : "Esc"; });
 
 TEST_F(DownloadRunEndToEndTest, RefusalStopsTheRunAndItsClosingStepsStillRun) {
   provider->Configure([](tp::Config &c) { c.fileFaults["hft.15z.data.zip"] = tp::Fault::Refusal; });

@@ -225,8 +225,11 @@ TEST_F(FilesformTest, EscAsksTheRunToStopAndACloseDuringARunWaitsForIt) {
 
   state.selection.CurrentZuluHour = 21;
   state.run.RunInProgress = true;
+  int transfersGivenUp = 0;
+  form.CloseDuringRun = [&] { ++transfersGivenUp; };
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(state.run.CloseRequested);
+  EXPECT_EQ(transfersGivenUp, 1);
   EXPECT_FALSE(dir.Read("program.ini").contains("Current Time = 21")) << "no shutdown during the run";
   state.run.RunInProgress = false;
   EXPECT_TRUE(form.close());

@@ -31,6 +31,9 @@ public:
   // time limit.
   void Yield();
   TransferResult Transfer(const TransferRequest &request);
+  // Ends the transfer under way as Esc does, without setting StopDownloads (the main window
+  // being closed during a run).
+  void Cancel() { cancel_ = true; }
 
 private:
   // Input held during the run's last file has no yield point after it: it is served as soon as

@@ -36,6 +36,7 @@ DownloadViews::DownloadViews(Filesform &window, MapOptionsFrame &options, AppSta
   transfer_ = new ThreadedTransfer(this);
   transfer_->EscPressed = [&state] { state.run.StopDownloads = true; };
   transfer_->RunInProgress = [&state] { return state.run.RunInProgress; };
+  window.CloseDuringRun = [this] { transfer_->Cancel(); };
 
   const auto after = [this] {
     if (afterHandler_)

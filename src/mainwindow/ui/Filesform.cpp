@@ -143,6 +143,8 @@ void Filesform::closeEvent(QCloseEvent *event) {
     // The run stops after the file under way; its closing steps save the day, then the window
     // closes (the run calls close() again once it has ended).
     state_.run.CloseRequested = true;
+    if (CloseDuringRun)
+      CloseDuringRun();
     event->ignore();
     return;
   }

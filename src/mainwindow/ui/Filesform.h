@@ -41,6 +41,9 @@ public:
   std::function<void(int keyAscii)> KeyPress;
   // The window was maximised, minimised or restored.
   std::function<void()> WindowStateChanged;
+  // A close while a download run is going: the transfer under way is given up, so the run's
+  // closing steps and the shutdown follow at once rather than after a silent server's time-out.
+  std::function<void()> CloseDuringRun;
 
   // How the program ends after a message that said why; a test replaces it.
   std::function<void(const ProgramEnd &)> EndProgram;
