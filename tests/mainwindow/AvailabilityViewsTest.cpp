@@ -28,12 +28,7 @@ QColor Background(QWidget *w) {
 class AvailabilityViewsTest : public ForecastViewsTest {
 protected:
   void SetUp() override {
-    Tables tables;
-    setparmdata(tables);
-    setregiondata(tables);
-    ModelGrid grid;
-    ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
-    StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 20), 40.7, -77.6, -4);
+    StoreSampleDay(QDate(2010, 4, 20));
     dialogs.AnswerMessage(MsgResult::No);
     ASSERT_TRUE(form.ShowFirstTime());
     QApplication::processEvents();

@@ -25,28 +25,14 @@ namespace {
 
 // The main window on the sample map with one stored day shown, its colour window driven with
 // real mouse events.
-class ColorWindowViewsTest : public ::testing::Test {
+class ColorWindowViewsTest : public ForecastViewsTest {
 protected:
-  ColorWindowViewsTest() {
-    PrepareWindowProgramDir(dir);
-    state.secrets = SecretBox(dir.File("keys"));
-    form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
-  }
-  ~ColorWindowViewsTest() override { form.hide(); }
-
   // Shows the window, stores the day and picks it from the date list.
   void ShowStoredDay() {
-    Tables tables;
-    setparmdata(tables);
-    setregiondata(tables);
-    ModelGrid grid;
-    ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
-    StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
+    StoreSampleDay(QDate(2010, 4, 15));
     ASSERT_TRUE(form.ShowFirstTime());
     QApplication::processEvents();
-    SelectorBarView &bar = views.Bar();
-    bar.DropButton(BarSelector::Date).click();
-    emit bar.List(BarSelector::Date).itemClicked(bar.List(BarSelector::Date).item(2));
+    PickStoredDay();
     ASSERT_EQ(state.selection.SeeParameter, "Thermal Strength");
     dialogs.Clear();
   }
@@ -71,14 +57,6 @@ protected:
   QString ScaleLine(int parameter) const {
     return QString::fromLatin1(dir.Read("Mifflin.sca")).split("\r\n").value(parameter - 1);
   }
-
-  TempProgramDir dir;
-  ScriptedDialogs dialogs;
-  FixedClock clock{QDateTime(QDate(2010, 4, 20), QTime(10, 0))};
-  AppState state;
-  ForecastViewer viewer{state, dialogs, clock};
-  Filesform form{state, dialogs, clock, dir.Path()};
-  ForecastViews views{form, state, viewer};
 };
 
 TEST_F(ColorWindowViewsTest, DragPickAndKeepTheSchemeThroughTheWidgets) {

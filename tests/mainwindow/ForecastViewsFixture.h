@@ -1,12 +1,19 @@
 #pragma once
 
+#include "SampleDataSet.h"
 #include "SelectorFixture.h"
+
+#include "datastore/ModelGridFile.h"
 
 #include "mainwindow/AppState.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/ForecastViews.h"
+#include "mainwindow/ui/SelectorBarView.h"
 #include "platform/ProgramEnd.h"
+
+#include <QListWidget>
+#include <QToolButton>
 
 namespace kelvara::test {
 
@@ -31,6 +38,22 @@ protected:
     form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
   }
   ~ForecastViewsTest() override { form.hide(); }
+
+  // Stores the sample data set of a day on the sample map, as a download would have.
+  void StoreSampleDay(QDate day) {
+    Tables tables;
+    setparmdata(tables);
+    setregiondata(tables);
+    ModelGrid grid;
+    ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
+    StoreSampleDataSet(dir.Path(), tables, grid, day, 40.7, -77.6, -4);
+  }
+  // Picks the first stored day from the date list (below "Today" and "Yesterday").
+  void PickStoredDay() {
+    SelectorBarView &bar = views.Bar();
+    bar.DropButton(BarSelector::Date).click();
+    emit bar.List(BarSelector::Date).itemClicked(bar.List(BarSelector::Date).item(2));
+  }
 
   TempProgramDir dir;
   ScriptedDialogs dialogs;

@@ -27,12 +27,7 @@ namespace {
 
 TEST_F(ForecastViewsTest, FirstShowDrawsTheMapAndAStoredDayCanBeBrowsed) {
   // The day is stored before the window comes up.
-  Tables tables;
-  setparmdata(tables);
-  setregiondata(tables);
-  ModelGrid grid;
-  ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
-  StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
+  StoreSampleDay(QDate(2010, 4, 15));
 
   dialogs.AnswerMessage(MsgResult::No); // the offer to fetch today's yellow cells
   ASSERT_TRUE(form.ShowFirstTime());
@@ -63,17 +58,10 @@ TEST_F(ForecastViewsTest, FirstShowDrawsTheMapAndAStoredDayCanBeBrowsed) {
 }
 
 TEST_F(ForecastViewsTest, SnapshotsAndANoteFromTheMapOptionsAndTheNoteIsKeptAtShutdown) {
-  Tables tables;
-  setparmdata(tables);
-  setregiondata(tables);
-  ModelGrid grid;
-  ASSERT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
-  StoreSampleDataSet(dir.Path(), tables, grid, QDate(2010, 4, 15), 40.7, -77.6, -4);
+  StoreSampleDay(QDate(2010, 4, 15));
   ASSERT_TRUE(form.ShowFirstTime());
   QApplication::processEvents();
-  SelectorBarView &bar = views.Bar();
-  bar.DropButton(BarSelector::Date).click();
-  emit bar.List(BarSelector::Date).itemClicked(bar.List(BarSelector::Date).item(2));
+  PickStoredDay();
   dialogs.Clear();
 
   DayFilesViews &day = views.DayFiles();
