@@ -235,6 +235,12 @@ QString NextPeriodDesc(AvailabilityContext &ctx, int parameter, int timeIndex) {
     box.BackColor = CellColour::ButtonFace;
     return QStringLiteral("No data available to download for this date.");
   }
+  // An empty line means "not published"; without this, the search below would read the empty
+  // 6-hour entry as due at midnight and keep an hour that never comes yellow all day.
+  if (!table.Published(timeIndex)) {
+    box.BackColor = CellColour::ButtonFace;
+    return NotPublishedText;
+  }
 
   const QDateTime nowZ = NowZulu(ctx);
   const qint64 margin = MarginMinutes(ctx);

@@ -49,7 +49,8 @@ std::optional<QDateTime> IdealTime(const AvailabilityContext &ctx, int parameter
 QString AvailabilityText(const AvailabilityContext &ctx, int parameter, int timeIndex);
 
 // The prediction of one cell: returns its tooltip, colours its check box and updates the grid's
-// NumInSet and MoreDataShown and the selection's MoreDataAny.
+// NumInSet and MoreDataShown and the selection's MoreDataAny. An hour for which no period is
+// published is never predicted: button face and NotPublishedText, stored or not.
 QString NextPeriodDesc(AvailabilityContext &ctx, int parameter, int timeIndex);
 
 // Status tooltip of `forcast`, then the prediction tooltip and colour of `ptime`.
@@ -64,6 +65,10 @@ void ShowDownloadStatus(AvailabilityContext &ctx, const QString &name,
 
 // The "Minutes before ideal time" box: asks for the margin, stores and saves it, repaints.
 void MinBefClick(AvailabilityContext &ctx);
+
+// The prediction tooltip of an hour for which the table publishes no forecast period.
+inline const QString NotPublishedText =
+    QStringLiteral("No forecast is published for this hour, so none is requested.");
 
 inline const QString MinBefPrompt = QStringLiteral(
     "How many minutes before the ideal availability time do you want to check for data "

@@ -27,6 +27,13 @@ struct AvailabilityTimes {
     return minutes[static_cast<size_t>(row)][static_cast<size_t>(timeIndex)];
   }
   bool IsMidnight(int row, int timeIndex) const { return (*this)(row, timeIndex) == 0; }
+  // Whether any period is published for that hour.
+  bool Published(int timeIndex) const {
+    for (int row = 1; row <= Rows; ++row)
+      if (!IsMidnight(row, timeIndex))
+        return true;
+    return false;
+  }
 };
 
 // A time field of the table: "h:mm" on the 24-hour clock, whatever the locale; blanks around it

@@ -76,6 +76,34 @@ TEST_F(Prediction, NothingDueYetAnnouncesTheLongestPublishedPeriod) {
   EXPECT_EQ(grid().Ptime(1, 16).BackColor, CellColour::ButtonFace);
 }
 
+// 13z has an empty field in every line: it is never requested, so it must never turn yellow,
+// whatever the time and whether or not something was stored for it.
+TEST_F(Prediction, HourWithNoPublishedPeriodIsNeverPredicted) {
+  ASSERT_FALSE(avail.AvailTable.Published(2));
+  const QDateTime received(QDate(2026, 6, 15), QTime(8, 0));
+  for (int hour : {0, 9, 23}) {
+    SetLocalTime(hour, 0);
+    for (int period : {0, 12, 6}) {
+      Store(1, 2, period, received);
+      if (period == 0)
+        data.CellHeader(1, 2, 0) = 0; // nothing stored
+      EXPECT_EQ(NextPeriodDesc(ctx, 1, 2), NotPublishedText) << hour << " " << period;
+      EXPECT_EQ(grid().Ptime(1, 2).BackColor, CellColour::ButtonFace) << hour << " " << period;
+    }
+  }
+  EXPECT_FALSE(sel.MoreDataAny);
+  EXPECT_FALSE(grid().MoreDataShown);
+  EXPECT_TRUE(AvailabilityText(ctx, 1, 2).startsWith("Successfully downloaded as of 6/15/2026"))
+      << "the status tooltip is kept";
+
+  // One published period is enough for the usual rule: due at 4:00 Zulu less the margin.
+  avail.AvailTable.minutes[7][2] = 4 * 60;
+  data.CellHeader(1, 2, 0) = 0;
+  SetLocalTime(0, 0); // 04:00 Zulu
+  EXPECT_TRUE(NextPeriodDesc(ctx, 1, 2).startsWith("The next shortest forecast period is 24hr"));
+  EXPECT_EQ(grid().Ptime(1, 2).BackColor, CellColour::Yellow);
+}
+
 TEST_F(Prediction, OnlyYesterdayTodayAndTomorrowArePredicted) {
   // Local midnight: the calendar day counts, not 24 hours.
   SetLocalTime(23, 59, QDate(2026, 6, 13)); // two days before the selected date

@@ -1,4 +1,6 @@
+#include "datastore/Tables.h"
 #include "download/AvailabilityTable.h"
+#include "download/RequestUrl.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/TempProgramDir.h"
@@ -36,6 +38,24 @@ TEST(AvailabilityTable, ShippedTableFollowsItsRule) {
       }
     }
   EXPECT_TRUE(dialogs.History().empty());
+}
+
+// An hour the table publishes but the request never asks for stays yellow all day; an hour asked
+// for but never published is never offered.
+TEST(AvailabilityTable, ShippedTablePublishesExactlyTheRequestedHours) {
+  TempProgramDir dir;
+  dir.CopyShipped(AvailabilityFileName);
+  ScriptedDialogs dialogs;
+  const AvailabilityTimes table = ReadAvailability(dir.Path(), dialogs);
+  for (int hour = 0; hour < 24; ++hour) {
+    const int t = TimeindexFromZuluTime(hour);
+    if (t == 0)
+      continue;
+    bool published = false;
+    for (int r = 1; r <= AvailabilityTimes::Rows; ++r)
+      published = published || !table.IsMidnight(r, t);
+    EXPECT_EQ(published, HourIsRequested(hour)) << hour << "z";
+  }
 }
 
 TEST(AvailabilityTable, LinesAndFieldsBeyondTheTableAreIgnoredAndGapsAreMidnight) {
