@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
 
 namespace kelvara {
 
@@ -20,6 +21,10 @@ namespace {
 const QString Title = QStringLiteral("Kelvara");
 
 void SetMinutesBefore(ProgramSettings &settings, float minutes) {
+  // A larger margin, typed into the file by hand or overflowing to infinity, reads as the
+  // limit: it means the same, and is written back as a number a pilot can read.
+  if (std::fabs(minutes) > MinutesBeforeLimit)
+    minutes = std::copysign(MinutesBeforeLimit, minutes);
   settings.MinutesBefore = minutes;
   settings.MinBef = NumberText(minutes);
 }

@@ -4,6 +4,11 @@
 
 namespace kelvara {
 
+// The largest margin "Minutes before ideal time" takes: three days. Predictions look at
+// yesterday, today and tomorrow only, so no ideal time lies that far ahead of now and a larger
+// margin could not change a single prediction; it only risks overflowing the time arithmetic.
+inline constexpr float MinutesBeforeLimit = 4320;
+
 // The program's own settings kept in program.ini. The last map, date, parameter and hour live in
 // Selection; everything else that the file carries is here. Numbers the file holds as plain
 // numbers are single precision, as the file has always been read.

@@ -5,6 +5,7 @@
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
+#include "datastore/TextHelpers.h"
 #include "download/AvailabilityContext.h"
 #include "download/AvailabilityGrid.h"
 #include "download/AvailabilityGridOps.h"
@@ -36,7 +37,8 @@ QDate SelectedDate(const AvailabilityContext &ctx) {
 }
 
 qint64 MarginMinutes(const AvailabilityContext &ctx) {
-  return std::llround(std::fabs(static_cast<double>(ctx.settings.MinutesBefore)));
+  return std::llround(std::min(std::fabs(static_cast<double>(ctx.settings.MinutesBefore)),
+                               static_cast<double>(MinutesBeforeLimit)));
 }
 
 qint64 OffsetSeconds(const AvailabilityContext &ctx) {
@@ -383,6 +385,11 @@ void MinBefClick(AvailabilityContext &ctx) {
     }
     if (value < 0) {
       ctx.dialogs.Message(QStringLiteral("Value must be greater than or equal to 0"));
+      continue;
+    }
+    if (value > MinutesBeforeLimit) {
+      ctx.dialogs.Message(QStringLiteral("Value must be less than or equal to ") +
+                          NumberText(MinutesBeforeLimit));
       continue;
     }
     ctx.settings.MinBef = answer->trimmed();

@@ -107,6 +107,14 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
          EXPECT_EQ(sel.CurrentMapName, "Second");
          EXPECT_EQ(s.UserId, "pilot"); // the account lines come after the case's own
        }},
+      {"margins beyond the limit read as the limit, keeping their sign",
+       "MinutesBefore = -1e39\r\n",
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.MinutesBefore, -MinutesBeforeLimit);
+         EXPECT_EQ(s.MinBef, "-4320");
+       }},
+      {"a margin at the limit is kept", "MinutesBefore = 4320\r\n",
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinutesBefore, 4320); }},
       {"a value holding = keeps it", "Current Date = a=b\r\n",
        [](const ProgramSettings &, const Selection &sel) { EXPECT_EQ(sel.CurDate, "a=b"); }},
   };
@@ -316,6 +324,15 @@ TEST_F(ProgramIniTest, WritesNumbersInShortestFormAndThePasswordSealed) {
   EXPECT_EQ(back.MinutesBefore, 12.5f);
   EXPECT_EQ(backSelection.CurrentMapName, "Mifflin");
   EXPECT_EQ(backSelection.CurrentParameter, 15);
+}
+
+TEST_F(ProgramIniTest, HugeMarginIsWrittenBackAsTheLimit) {
+  dir.Write(QStringLiteral("program.ini"),
+            "MinutesBefore = 2e17\r\nUserid = u\r\nPassword = p\r\nSoundModel = RUC2\r\n");
+  Read();
+  EXPECT_EQ(settings.MinBef, "4320");
+  ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+  EXPECT_EQ(WrittenLines()[4], "MinutesBefore = 4320");
 }
 
 TEST_F(ProgramIniTest, MapNameWithAccentsIsStoredInTheMapFilesEncoding) {

@@ -193,5 +193,24 @@ TEST_F(Prediction, MinutesBeforeIsAskedUntilNotNegativeThenSavedAndRepainted) {
   EXPECT_EQ(settings.MinutesBefore, 45.0f);
 }
 
+// Huge margins overflowed the time arithmetic of every prediction.
+TEST_F(Prediction, MinutesBeforeHasAnUpperBound) {
+  dialogs.AnswerInput("2e17");
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput("4320");
+  MinBefClick(ctx);
+  EXPECT_EQ(dialogs.Texts(), QStringList({MinBefPrompt, "Value must be less than or equal to 4320",
+                                          MinBefPrompt}));
+  EXPECT_EQ(settings.MinutesBefore, 4320.0f);
+  // The largest margin makes every published period of the selected date due, at any time.
+  SetLocalTime(0, 0);
+  EXPECT_EQ(NextPeriodDesc(ctx, 1, 10),
+            "The next shortest forecast period is 6hr and it COULD BE AVAILABLE NOW.  Its ideal "
+            "availability time is 6/15/26 1:00:00 PM");
+  SetLocalTime(0, 0, QDate(2026, 6, 14)); // tomorrow's date, too
+  NextPeriodDesc(ctx, 1, 16);
+  EXPECT_EQ(grid().Ptime(1, 16).BackColor, CellColour::Yellow);
+}
+
 } // namespace
 } // namespace kelvara::test
