@@ -242,9 +242,10 @@ qint64 MinutesCrossed(const QDateTime &from, const QDateTime &to) {
 
 } // namespace
 
-int AutoRetrieveMinutes(const ProgramSettings &settings) {
-  const double minutes = std::isfinite(settings.AutoMin) ? RoundHalfEven(settings.AutoMin) : 5;
-  return int(std::clamp(minutes, 1.0, 120.0));
+double AutoRetrieveMinutes(const ProgramSettings &settings) {
+  // Not rounded: 2.5 minutes waits for the third minute boundary, not the second.
+  const double minutes = std::isfinite(settings.AutoMin) ? double(settings.AutoMin) : 5;
+  return std::clamp(minutes, 1.0, 120.0);
 }
 
 void GetDataForDate(DownloadRunContext &ctx) {
@@ -328,7 +329,7 @@ void UgreenTimer(DownloadRunContext &ctx) {
   if (!run.AutoRetrieveTicked || ctx.settings.AutoR == 0 || run.RunInProgress)
     return;
   if (run.LastAutoRetrieve.isValid() &&
-      MinutesCrossed(run.LastAutoRetrieve, now) < AutoRetrieveMinutes(ctx.settings))
+      double(MinutesCrossed(run.LastAutoRetrieve, now)) < AutoRetrieveMinutes(ctx.settings))
     return;
   run.LastAutoRetrieve = now;
   run.AutoRetrieveRunning = true;
@@ -348,7 +349,7 @@ void AutoRetrieveClick(DownloadRunContext &ctx, bool ticked, bool setByCode) {
     Run(ctx.hooks.putprogramini);
     return;
   }
-  settings.AutoR = -1;
+  settings.AutoR = 1;
   for (;;) {
     const auto answer = ctx.dialogs.Input(
         QStringLiteral("How many minute interval would you like me to check for new data if "
@@ -378,7 +379,8 @@ void AutoRetrieveClick(DownloadRunContext &ctx, bool ticked, bool setByCode) {
       settings.AutoMin == 1 ? QStringLiteral("Auto Retrieve Data every minute")
                             : QStringLiteral("Auto Retrieve Data every ") +
                                   NumberText(settings.AutoMin) + QStringLiteral(" minutes");
-  run.LastAutoRetrieve = ctx.clock.Now().addSecs(-120 * qint64(AutoRetrieveMinutes(settings)));
+  run.LastAutoRetrieve =
+      ctx.clock.Now().addSecs(-qint64(std::ceil(120 * AutoRetrieveMinutes(settings))));
   if (!setByCode) {
     UgreenTimer(ctx);
     Run(ctx.hooks.RestartMinuteTimer);

@@ -94,7 +94,7 @@ void UgreenTimer(DownloadRunContext &ctx);
 void AutoRetrieveClick(DownloadRunContext &ctx, bool ticked, bool setByCode);
 
 // AutoMin as the run uses it: within 1..120 whatever program.ini holds.
-int AutoRetrieveMinutes(const ProgramSettings &settings);
+double AutoRetrieveMinutes(const ProgramSettings &settings);
 
 inline const QString EscPleaseWait = QStringLiteral("Please Wait (ESC to abort)");
 inline const QString MidnightWarning = QStringLiteral(

@@ -320,6 +320,23 @@ TEST_F(DownloadRunTest, TickDuringARunStartsNothingAndTheNextTickStartsIt) {
   EXPECT_EQ(requests.size(), 3);
 }
 
+// The interval is counted in whole minute boundaries against the value as given: 2.5 minutes
+// waits for the third boundary.
+TEST_F(DownloadRunTest, FractionalIntervalIsNotRounded) {
+  run.AutoRetrieveTicked = true;
+  settings.AutoR = 1;
+  settings.AutoMin = 2.5f;
+  yellow = {{1, 10}};
+  outcome[{1, 10}] = Outcome::Stored;
+  run.LastAutoRetrieve = clock.Now();
+  clock.Set(clock.Now().addSecs(2 * 60));
+  UgreenTimer(ctx);
+  EXPECT_TRUE(requests.isEmpty()) << "two minutes: not yet";
+  clock.Set(clock.Now().addSecs(60));
+  UgreenTimer(ctx);
+  EXPECT_EQ(requests.size(), 3);
+}
+
 TEST_F(DownloadRunTest, MidnightWarningOnEveryTickAfter86200Seconds) {
   clock.Set(QDateTime(QDate(2010, 4, 15), QTime(23, 56, 39)));
   UgreenTimer(ctx);
@@ -341,9 +358,9 @@ TEST_F(DownloadRunTest, IntervalQuestionKeepsItsBounds) {
     QString caption;
   };
   const Case cases[] = {
-      {{"0", "1"}, {prompt, "Interval can not be less than 1 minute", prompt}, 1, -1,
+      {{"0", "1"}, {prompt, "Interval can not be less than 1 minute", prompt}, 1, 1,
        "Auto Retrieve Data every minute"},
-      {{"500", "30"}, {prompt, "Interval can not be more than 120 minutes", prompt}, 30, -1,
+      {{"500", "30"}, {prompt, "Interval can not be more than 120 minutes", prompt}, 30, 1,
        "Auto Retrieve Data every 30 minutes"},
       {{""}, {prompt}, 5, 0, "Auto Retrieve Data"},
   };
