@@ -243,6 +243,12 @@ QString NextPeriodDesc(AvailabilityContext &ctx, int parameter, int timeIndex) {
     box.BackColor = CellColour::ButtonFace;
     return NotPublishedText;
   }
+  // No download asks for parameter 11: yellow there would never go away and would keep the
+  // date change from switching to the "All" look once everything else is fetched.
+  if (parameter == 11) {
+    box.BackColor = CellColour::ButtonFace;
+    return NotRequestedText;
+  }
 
   const QDateTime nowZ = NowZulu(ctx);
   const qint64 margin = MarginMinutes(ctx);

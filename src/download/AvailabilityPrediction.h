@@ -49,8 +49,9 @@ std::optional<QDateTime> IdealTime(const AvailabilityContext &ctx, int parameter
 QString AvailabilityText(const AvailabilityContext &ctx, int parameter, int timeIndex);
 
 // The prediction of one cell: returns its tooltip, colours its check box and updates the grid's
-// NumInSet and MoreDataShown and the selection's MoreDataAny. An hour for which no period is
-// published is never predicted: button face and NotPublishedText, stored or not.
+// NumInSet and MoreDataShown and the selection's MoreDataAny. Cells that no download can fetch
+// are never predicted, stored or not: button face and NotPublishedText for an hour for which no
+// period is published, NotRequestedText for parameter 11.
 QString NextPeriodDesc(AvailabilityContext &ctx, int parameter, int timeIndex);
 
 // Status tooltip of `forcast`, then the prediction tooltip and colour of `ptime`.
@@ -69,6 +70,9 @@ void MinBefClick(AvailabilityContext &ctx);
 // The prediction tooltip of an hour for which the table publishes no forecast period.
 inline const QString NotPublishedText =
     QStringLiteral("No forecast is published for this hour, so none is requested.");
+// The prediction tooltip of parameter 11's cells, which no download requests.
+inline const QString NotRequestedText =
+    QStringLiteral("This parameter is never requested, so it is not updated.");
 
 inline const QString MinBefPrompt = QStringLiteral(
     "How many minutes before the ideal availability time do you want to check for data "

@@ -101,14 +101,15 @@ TEST_F(Grid, GetYellowDataFollowsVisibleYellowCellsAndTheBusyLine) {
   EXPECT_TRUE(sel.MoreDataAny);
 }
 
-// With every published cell of the day stored as its final 6-hour forecast, nothing is left to
-// fetch: no yellow box, no "Get Yellow Data", nothing offered by the date change.
+// With every cell a download fetches (published hours, every parameter but 11) stored as its
+// final 6-hour forecast, nothing is left to fetch: no yellow box, no "Get Yellow Data", and
+// nothing keeps the date change from the "All" look.
 TEST_F(Grid, AWholeDayFetchedLeavesNothingYellow) {
   LoadMap(Region18z);
   SetLocalTime(23, 0);
   for (int p = 1; p <= 15; ++p)
     for (int t = 1; t <= 16; ++t)
-      if (avail.AvailTable.Published(t))
+      if (p != 11 && avail.AvailTable.Published(t))
         Store(p, t, 6, clock.Now().addSecs(-3600));
   RefreshParmTimes(ctx);
   for (int p = 1; p <= 15; ++p)

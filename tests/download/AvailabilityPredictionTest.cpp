@@ -40,12 +40,14 @@ TEST_F(Prediction, ShorterPeriodTurnsYellowWhenItsTimeLessTheMarginComes) {
   EXPECT_TRUE(grid().MoreDataShown);
 }
 
-TEST_F(Prediction, YellowCellsOfWindAndCloudbaseDoNotShowGetYellowData) {
+TEST_F(Prediction, YellowCellsOfWindDoNotShowGetYellowDataAndCloudbaseIsNeverYellow) {
   SetLocalTime(13, 0); // 17:00 Zulu: the 6-hour forecast of 21z is due
-  for (int p : {6, 11}) {
-    NextPeriodDesc(ctx, p, 10);
-    EXPECT_EQ(grid().Ptime(p, 10).BackColor, CellColour::Yellow);
-  }
+  // Parameter 11 is never requested, so nothing can make it current: never yellow.
+  EXPECT_EQ(NextPeriodDesc(ctx, 11, 10), NotRequestedText);
+  EXPECT_EQ(grid().Ptime(11, 10).BackColor, CellColour::ButtonFace);
+  EXPECT_FALSE(sel.MoreDataAny);
+  NextPeriodDesc(ctx, 6, 10);
+  EXPECT_EQ(grid().Ptime(6, 10).BackColor, CellColour::Yellow);
   EXPECT_TRUE(sel.MoreDataAny);
   EXPECT_FALSE(grid().MoreDataShown);
   NextPeriodDesc(ctx, 5, 10);
