@@ -2,6 +2,9 @@
 
 #include "mainwindow/SelectorBarModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvara {
 
 namespace {
@@ -52,6 +55,16 @@ void setButtonlefts(SelectorBarModel &bar, double scaleWidth) {
     bar.optionson.Top = bar.slideron.Top;
   }
   bar.optionson.Left = bar.slideron.Left + bar.slideron.Width;
+}
+
+int BarBottom(const SelectorBarModel &bar) {
+  double bottom = 0;
+  for (const BarControl *c :
+       {&bar.SeeMap, &bar.MapComboList, &bar.SeeDate, &bar.DateComboList, &bar.SeeParameter,
+        &bar.ParameterComboList, &bar.SeeTime, &bar.TimeComboList, &bar.Fcst, &bar.PrevTime,
+        &bar.NextTime, &bar.slideron, &bar.optionson})
+    bottom = std::max(bottom, c->Top + c->Height);
+  return static_cast<int>(std::ceil(bottom));
 }
 
 } // namespace kelvara

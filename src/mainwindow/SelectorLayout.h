@@ -9,4 +9,8 @@ struct SelectorBarModel;
 // "Show Colors" and "Show Map Options" on a second row.
 void setButtonlefts(SelectorBarModel &bar, double scaleWidth);
 
+// The lowest edge of the bar's boxes and buttons (not its lists), in whole pixels: what lies
+// over the window below it stays clear of the bar.
+int BarBottom(const SelectorBarModel &bar);
+
 } // namespace kelvara

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 
 namespace kelvara {
@@ -8,6 +9,11 @@ namespace kelvara {
 // The size the main window opens at: `wanted` where the screen's available area holds it with its
 // frame, else as much of it as fits, so that the title bar and the window's edges stay reachable.
 QSize FittedWindowSize(QSize wanted, QMargins frame, QSize available);
+
+// Where a frame of `natural` size lies over a client area of `client` size whose top `reserved`
+// pixels hold the selector bar: centred in the client area, moved down where that would put it
+// under the bar, and no larger than the room below the bar.
+QRect CentredFrame(QSize natural, QSize client, int reserved);
 
 // What a window manager's frame usually adds before the real frame is known (title bar on top).
 inline constexpr QMargins TypicalFrame{8, 32, 8, 8};

@@ -5,6 +5,7 @@
 #include "download/ui/AvailabilityGridWidget.h"
 #include "mainwindow/ui/AvailabilityViews.h"
 #include "mainwindow/ui/SelectorBarView.h"
+#include "mapview/MapSettings.h"
 #include "mapview/TickFile.h"
 
 #include <QApplication>
@@ -113,6 +114,55 @@ TEST_F(AvailabilityViewsTest, TicksAreKeptInTheMapsTickFileWhenTheGridCloses) {
   state.avail.grid.Ptime(6, 8).Value = 0;
   readmapbin(viewer.Map());
   EXPECT_EQ(state.avail.grid.Ptime(6, 8).Value, 1);
+}
+
+TEST_F(AvailabilityViewsTest, SecondDataLineIsChosenUnderItsColumnAndKeptWithTheMap) {
+  AvailabilityGridWidget &grid = Grid();
+  ASSERT_EQ(state.selection.CurrentParameter, 1) << "the map shows Thermal Strength";
+  EXPECT_TRUE(grid.AddData(0)->isChecked()) << "the sample map prints no second line";
+  EXPECT_EQ(grid.AddData(0)->text(), "none");
+  for (int p : {7, 11})
+    EXPECT_FALSE(grid.AddData(p)->isVisible()) << "parameter " << p << "'s column is not shown";
+  // Each choice lies under its own column.
+  for (int p : {1, 3, 15}) {
+    ASSERT_TRUE(grid.AddData(p)->isVisible());
+    const QRect option = grid.AddData(p)->geometry();
+    const QRect cell = grid.Ptime(p, 16)->geometry().united(grid.Forcast(p, 16)->geometry());
+    EXPECT_GE(option.left(), cell.left()) << p;
+    EXPECT_LE(option.right(), cell.right()) << p;
+    EXPECT_GT(option.top(), cell.bottom()) << p;
+  }
+  const QImage without = state.map.map.Image().copy();
+
+  // Critical Height is stored too: its value goes under every circle at once.
+  grid.AddData(3)->click();
+  EXPECT_EQ(state.map.AddedParameter, 3);
+  EXPECT_TRUE(grid.AddData(3)->isChecked());
+  EXPECT_FALSE(grid.AddData(0)->isChecked());
+  EXPECT_TRUE(grid.Showing(0)->isChecked()) << "the looks are a choice of their own";
+  EXPECT_TRUE(Ini().contains("AddedParameter = 3\r\n")) << Ini().toStdString();
+  EXPECT_EQ(state.colors.Window.Datasc[2].Caption, state.tables.ParmTable(3, 1));
+  const QImage with = state.map.map.Image().copy();
+  EXPECT_NE(with, without);
+
+  // Read again as at the next start: the stored choice is selected without acting on it.
+  int clicks = 0;
+  QObject::connect(&grid, &AvailabilityGridWidget::AddDataClicked, [&] { ++clicks; });
+  state.map.AddedParameter = 0;
+  state.map.MapOptions.AddData = 0;
+  views.Refresh();
+  ASSERT_TRUE(grid.AddData(0)->isChecked());
+  readmapini(viewer.Map());
+  views.Refresh();
+  EXPECT_EQ(state.map.AddedParameter, 3);
+  EXPECT_TRUE(grid.AddData(3)->isChecked());
+  EXPECT_EQ(clicks, 0);
+
+  grid.AddData(0)->click();
+  EXPECT_EQ(state.map.AddedParameter, 0);
+  EXPECT_TRUE(Ini().contains("AddedParameter = 0\r\n"));
+  EXPECT_EQ(state.map.map.Image(), without) << "no second line once none is chosen";
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 
 } // namespace

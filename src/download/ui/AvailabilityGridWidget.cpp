@@ -5,6 +5,7 @@
 #include "download/AvailabilityPrediction.h"
 #include "download/GridTimeRows.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -14,21 +15,15 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 namespace kelvara {
 
 namespace {
 
-// Pixel geometry of the grid (the arrangement is fixed: a column per parameter, a row per
-// forecast hour, buttons above the columns and to the right of the rows, the looks below).
-constexpr int BoxWidth = 44;
-constexpr int LabelWidth = 30;
-constexpr int ColumnWidth = BoxWidth + LabelWidth + 2;
-constexpr int RowHeight = 18;
-constexpr int HeadingHeight = 30;
-constexpr int GridLeft = 6;
-constexpr int GridTop = 20 + HeadingHeight + 22; // group title, headings, Hide/Show buttons
 constexpr int OnScreenColumns = 13;
+constexpr int GridLeft = 4;
+constexpr int Gap = 3;
 
 void Paint(QWidget *widget, CellColour colour) {
   QPalette palette = widget->palette();
@@ -43,39 +38,77 @@ void Paint(QWidget *widget, CellColour colour) {
   widget->setPalette(palette);
 }
 
+// The widest of the texts in a font.
+int WidestText(const QFont &font, std::initializer_list<const char *> texts) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const char *text : texts)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(text)));
+  return widest;
+}
+
 } // namespace
 
 AvailabilityGridWidget::AvailabilityGridWidget(const AvailGrid &grid, const GridTimeRows &rows,
                                                const ProgramSettings &settings,
-                                               const QString &caption, QStringList headings,
-                                               QWidget *parent)
-    : QWidget(parent), grid_(grid), rows_(rows), settings_(settings), captionText_(caption) {
+                                               const QString &caption, const int &addData,
+                                               QStringList headings, QWidget *parent)
+    : QWidget(parent), grid_(grid), rows_(rows), settings_(settings), captionText_(caption),
+      addDataChoice_(addData) {
+  // Every size follows from the fonts, so that the grid is as small as its texts allow on any
+  // screen and at any scale, and no caption is cut.
+  QFont small = font();
+  small.setPointSizeF(7);
+  QFont smallBold = small;
+  smallBold.setBold(true);
+  const QFontMetrics smallMetrics(small);
+  const int line = fontMetrics().height();
+
+  // A time box is its tick box and the widest local hour, no wider: thirteen columns have to
+  // fit a 1024 pixel screen.
+  const int boxWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
+                       WidestText(small, {"12p", "11a", "10p", "12a"}) + 3;
+  const int labelWidth = WidestText(smallBold, {"12hr", "18hr", "na"}) + 4;
+  const int columnWidth = boxWidth + labelWidth + 1;
+  const int rowHeight = std::max(18, smallMetrics.height() + 5);
+  const int buttonHeight = smallMetrics.height() + 8;
+  int headingHeight = 0;
+  for (int p = 1; p <= 15; ++p)
+    if (ColumnOnScreen(p))
+      headingHeight = std::max(
+          headingHeight, smallMetrics
+                             .boundingRect(QRect(0, 0, columnWidth - 2, 1000),
+                                           Qt::TextWordWrap | Qt::AlignHCenter, headings.value(p))
+                             .height());
+  const int rowButtonWidth = WidestText(small, {"Hide", "Show"}) + 14;
+  const int rowButtonsLeft = GridLeft + OnScreenColumns * columnWidth + Gap;
+
   caption_ = new QLabel(this);
-  caption_->setGeometry(0, 0, GridLeft + OnScreenColumns * ColumnWidth + 50, 18);
 
   // The frame lies over the map picture: paint the grid's own background.
   setAutoFillBackground(true);
   getwhat_ = new QGroupBox(GetwhatCaption, this);
-  const int gridWidth = GridLeft + OnScreenColumns * ColumnWidth + 50;
-  const int gridHeight = GridTop + 16 * RowHeight + 30;
-  getwhat_->setGeometry(0, 20, gridWidth, gridHeight);
+  const int titleHeight = line + 6;
+  const int gridTop = titleHeight + headingHeight + 2 + buttonHeight + 2;
+  const int addDataTop = gridTop + 16 * rowHeight + 2;
+  const int stripTop = addDataTop + rowHeight + 4;
 
-  QFont small = font();
-  small.setPointSizeF(7);
   int column = 0;
   for (int p = 1; p <= 15; ++p) {
     const bool onScreen = ColumnOnScreen(p);
-    const int left = GridLeft + column * ColumnWidth;
+    const int left = GridLeft + column * columnWidth;
     if (onScreen) {
       auto *heading = new QLabel(headings.value(p), getwhat_);
       heading->setFont(small);
       heading->setWordWrap(true);
       heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-      heading->setGeometry(left, 20, ColumnWidth - 2, HeadingHeight);
+      heading->setGeometry(left, titleHeight, columnWidth - 2, headingHeight);
     }
     auto *hs = new QPushButton(QStringLiteral("Hide"), getwhat_);
     hs->setFont(small);
-    hs->setGeometry(left + 12, 20 + HeadingHeight, ColumnWidth - 24, 20);
+    hs->setGeometry(left + (columnWidth - rowButtonWidth) / 2, titleHeight + headingHeight + 2,
+                    rowButtonWidth, buttonHeight);
     connect(hs, &QPushButton::clicked, this, [this, p] { emit HSColClicked(p); });
     hsCol_[static_cast<size_t>(p)] = hs;
     for (int t = 1; t <= 16; ++t) {
@@ -84,14 +117,14 @@ AvailabilityGridWidget::AvailabilityGridWidget(const AvailGrid &grid, const Grid
       box->setTristate(true);
       box->setAutoFillBackground(true);
       box->setFont(small);
-      box->setGeometry(left, GridTop + (t - 1) * RowHeight, BoxWidth, RowHeight - 1);
+      box->setGeometry(left, gridTop + (t - 1) * rowHeight, boxWidth, rowHeight - 1);
       connect(box, &QCheckBox::clicked, this, [this, i] { emit ptimeClicked(i); });
       auto *label = new QLabel(getwhat_);
       label->setAutoFillBackground(true);
       label->setFont(small);
       label->setAlignment(Qt::AlignCenter);
-      label->setGeometry(left + BoxWidth, GridTop + (t - 1) * RowHeight, LabelWidth,
-                         RowHeight - 1);
+      label->setGeometry(left + boxWidth, gridTop + (t - 1) * rowHeight, labelWidth,
+                         rowHeight - 1);
       ptime_[static_cast<size_t>(i)] = box;
       forcast_[static_cast<size_t>(i)] = label;
       if (!onScreen) {
@@ -104,31 +137,73 @@ AvailabilityGridWidget::AvailabilityGridWidget(const AvailGrid &grid, const Grid
     else
       ++column;
   }
-  const int rowButtonsLeft = GridLeft + OnScreenColumns * ColumnWidth + 4;
   for (int t = 1; t <= 16; ++t) {
     auto *hs = new QPushButton(QStringLiteral("Hide"), getwhat_);
     hs->setFont(small);
-    hs->setGeometry(rowButtonsLeft, GridTop + (t - 1) * RowHeight, 40, RowHeight - 1);
+    hs->setGeometry(rowButtonsLeft, gridTop + (t - 1) * rowHeight, rowButtonWidth, rowHeight - 1);
     connect(hs, &QPushButton::clicked, this, [this, t] { emit HSRowClicked(t); });
     hsRow_[static_cast<size_t>(t)] = hs;
   }
   showall_ = new QPushButton(QStringLiteral("ShowAll"), getwhat_);
   showall_->setFont(small);
-  showall_->setGeometry(rowButtonsLeft - 10, 20 + HeadingHeight, 50, 20);
+  const int showallWidth = smallMetrics.horizontalAdvance(QStringLiteral("ShowAll")) + 10;
+  showall_->setGeometry(rowButtonsLeft, titleHeight + headingHeight + 2, showallWidth,
+                        buttonHeight);
   connect(showall_, &QPushButton::clicked, this, [this] { emit ShowallClicked(); });
 
-  const int stripTop = GridTop + 16 * RowHeight + 4;
+  // The second data line: a choice under each shown column, "none" where the row buttons stand.
+  addData_ = new QButtonGroup(this);
+  column = 0;
+  for (int p = 0; p <= 15; ++p) {
+    auto *option = new QRadioButton(p == 0 ? QStringLiteral("none") : QStringLiteral("2nd line"),
+                                    getwhat_);
+    option->setFont(small);
+    option->setToolTip(p == 0 ? QStringLiteral("No second line under the circles")
+                              : QStringLiteral("Print this parameter's value as a second line "
+                                               "under each circle"));
+    const int width = option->sizeHint().width();
+    if (p == 0) {
+      option->setGeometry(rowButtonsLeft, addDataTop, width, rowHeight);
+    } else {
+      const int left = GridLeft + column * columnWidth;
+      option->setGeometry(left + std::max(0, (columnWidth - width) / 2), addDataTop,
+                          std::min(width, columnWidth), rowHeight);
+      if (ColumnOnScreen(p))
+        ++column;
+      else
+        option->hide();
+    }
+    addData_->addButton(option, p);
+  }
+  connect(addData_, &QButtonGroup::idClicked, this, &AvailabilityGridWidget::AddDataClicked);
+
   auto *label7 = new QLabel(QStringLiteral("Data Set =>"), getwhat_);
-  label7->setGeometry(GridLeft, stripTop, 70, 22);
+  const int stripHeight = std::max(line + 6, 22);
+  label7->setGeometry(GridLeft, stripTop, label7->sizeHint().width(), stripHeight);
+  int stripLeft = GridLeft + label7->width() + Gap;
   for (int look = 0; look < 4; ++look) {
     auto *option = new QRadioButton(grid.showing[static_cast<size_t>(look)].Caption, getwhat_);
     option->setAutoFillBackground(true);
-    option->setGeometry(GridLeft + 76 + look * 84, stripTop, 80, 22);
+    option->setGeometry(stripLeft, stripTop, option->sizeHint().width() + 8, stripHeight);
+    stripLeft += option->width() + Gap;
     connect(option, &QRadioButton::clicked, this, [this, look] { emit showingClicked(look); });
     showing_[static_cast<size_t>(look)] = option;
   }
   numBMs_ = new QLabel(getwhat_);
-  numBMs_->setGeometry(GridLeft + 76 + 4 * 84 + 10, stripTop, 260, 22);
+  const int numBMsLeft = stripLeft + 2 * Gap;
+  const int numBMsWidth =
+      fontMetrics().horizontalAdvance(QStringLiteral("000 Zizadezs in set and 000 downloaded")) + 8;
+
+  const int gridWidth = std::max({rowButtonsLeft + std::max(rowButtonWidth, showallWidth) + GridLeft,
+                                  addData_->button(0)->geometry().right() + GridLeft,
+                                  numBMsLeft + numBMsWidth + GridLeft,
+                                  QFontMetrics(getwhat_->font()).horizontalAdvance(GetwhatCaption) +
+                                      4 * GridLeft});
+  numBMs_->setGeometry(numBMsLeft, stripTop, gridWidth - GridLeft - numBMsLeft, stripHeight);
+  const int gridHeight = stripTop + stripHeight + 6;
+  const int captionHeight = line + 4;
+  caption_->setGeometry(0, 0, gridWidth, captionHeight);
+  getwhat_->setGeometry(0, captionHeight, gridWidth, gridHeight);
 
   auto *label5 = new QLabel(QStringLiteral("Minutes before ideal time"), this);
   minBef_ = new QLineEdit(this);
@@ -136,16 +211,24 @@ AvailabilityGridWidget::AvailabilityGridWidget(const AvailGrid &grid, const Grid
   minBef_->installEventFilter(this);
   label5->setToolTip(MinBefTooltip);
   minBef_->setToolTip(MinBefTooltip);
-  const int belowGrid = 20 + gridHeight + 4;
-  label5->setGeometry(0, belowGrid, 160, 22);
-  minBef_->setGeometry(164, belowGrid, 50, 22);
+  const int belowGrid = captionHeight + gridHeight + Gap;
+  const int boxHeight = minBef_->sizeHint().height();
+  label5->setGeometry(0, belowGrid, label5->sizeHint().width(), boxHeight);
+  minBef_->setGeometry(label5->width() + Gap, belowGrid,
+                       fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12, boxHeight);
 
-  setMinimumSize(gridWidth, belowGrid + 26);
+  setMinimumSize(gridWidth, belowGrid + boxHeight);
   Refresh();
 }
 
+QSize AvailabilityGridWidget::sizeHint() const { return minimumSize(); }
+
 QCheckBox *AvailabilityGridWidget::Ptime(int parameter, int timeIndex) const {
   return ptime_[static_cast<size_t>(CellIndex(parameter, timeIndex))];
+}
+
+QRadioButton *AvailabilityGridWidget::AddData(int index) const {
+  return static_cast<QRadioButton *>(addData_->button(index));
 }
 
 QLabel *AvailabilityGridWidget::Forcast(int parameter, int timeIndex) const {
@@ -201,6 +284,8 @@ void AvailabilityGridWidget::Refresh() {
   }
   numBMs_->setText(grid_.NumBMs);
   minBef_->setText(settings_.MinBef);
+  if (QAbstractButton *chosen = addData_->button(addDataChoice_))
+    chosen->setChecked(true);
 }
 
 bool AvailabilityGridWidget::eventFilter(QObject *watched, QEvent *event) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -23,12 +24,14 @@ struct ProgramSettings;
 class AvailabilityGridWidget : public QWidget {
   Q_OBJECT
 public:
-  // `headings`: the column headings of parameters 1..15 (index 0 unused).
+  // `headings`: the column headings of parameters 1..15 (index 0 unused). `addData`: the chosen
+  // second data line, 0 none or a parameter 1..15.
   AvailabilityGridWidget(const AvailGrid &grid, const GridTimeRows &rows,
                          const ProgramSettings &settings, const QString &caption,
-                         QStringList headings, QWidget *parent = nullptr);
+                         const int &addData, QStringList headings, QWidget *parent = nullptr);
 
   void Refresh();
+  QSize sizeHint() const override;
 
   // For tests and the window's wiring.
   QCheckBox *Ptime(int parameter, int timeIndex) const;
@@ -40,6 +43,8 @@ public:
   QLabel *NumBMs() const { return numBMs_; }
   QLineEdit *MinBef() const { return minBef_; }
   QLabel *Caption() const { return caption_; }
+  // The second-data-line choice `AddData`(index): 0 none, else the parameter.
+  QRadioButton *AddData(int index) const;
 
   // Parameters whose column is on screen: all but 7 (fetched with 6) and 11 (outside the area).
   static bool ColumnOnScreen(int parameter) { return parameter != 7 && parameter != 11; }
@@ -51,6 +56,7 @@ signals:
   void showingClicked(int look);
   void ptimeClicked(int index);
   void MinBefClicked();
+  void AddDataClicked(int index);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +66,7 @@ private:
   const GridTimeRows &rows_;
   const ProgramSettings &settings_;
   const QString &captionText_;
+  const int &addDataChoice_;
   QLabel *caption_ = nullptr;
   QGroupBox *getwhat_ = nullptr;
   std::array<QCheckBox *, 241> ptime_{};
@@ -70,6 +77,7 @@ private:
   std::array<QRadioButton *, 4> showing_{};
   QLabel *numBMs_ = nullptr;
   QLineEdit *minBef_ = nullptr;
+  QButtonGroup *addData_ = nullptr;
 };
 
 } // namespace kelvara

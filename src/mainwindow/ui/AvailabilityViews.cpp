@@ -7,6 +7,7 @@
 #include "mainwindow/AvailabilityWiring.h"
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/ui/Filesform.h"
+#include "mapview/MapOptionsCommands.h"
 #include "mapview/ui/MapOptionsFrame.h"
 
 namespace kelvara {
@@ -38,7 +39,8 @@ AvailabilityViews::AvailabilityViews(Filesform &window, MapOptionsFrame &options
                                      ForecastViewer &viewer, std::function<void()> afterHandler)
     : QObject(&options), state_(state), viewer_(viewer), afterHandler_(std::move(afterHandler)) {
   grid_ = new AvailabilityGridWidget(state.avail.grid, state.timeRows, state.settings,
-                                     state.map.MapOptions.Caption, ColumnHeadings(), &options);
+                                     state.map.MapOptions.Caption, state.map.MapOptions.AddData,
+                                     ColumnHeadings(), &options);
   options.AddRow(grid_);
 
   AvailabilityContext &ctx = viewer.Availability();
@@ -62,6 +64,13 @@ AvailabilityViews::AvailabilityViews(Filesform &window, MapOptionsFrame &options
           handler([](AvailabilityContext &c, int look) { showingClick(c, look); }));
   connect(grid_, &AvailabilityGridWidget::MinBefClicked, this,
           handler([](AvailabilityContext &c) { MinBefClick(c); }));
+  connect(grid_, &AvailabilityGridWidget::AddDataClicked, this, [this](int index) {
+    AddData_Click(viewer_.Map(), index);
+    if (afterHandler_)
+      afterHandler_();
+    else
+      grid_->Refresh();
+  });
   connect(grid_, &AvailabilityGridWidget::ptimeClicked, this,
           handler([](AvailabilityContext &c, int index) {
             GridCheckBox &box = c.avail.grid.ptime.at(static_cast<size_t>(index));

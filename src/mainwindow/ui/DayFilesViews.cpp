@@ -25,7 +25,7 @@ DayFilesViews::DayFilesViews(QWidget &client, MapOptionsFrame &options, AppState
   rtb_ = new QPushButton(QStringLiteral("Notes on the day"), row);
   for (QPushButton *b : {saveSnap_, reloadSnap_, rtb_})
     layout->addWidget(b);
-  options.AddRow(row);
+  options.AddCommand(row);
 
   file1_ = new QListWidget(&client);
   file1_->hide();

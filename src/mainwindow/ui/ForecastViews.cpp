@@ -7,6 +7,7 @@
 #include "mainwindow/SelectorLayout.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeStep.h"
+#include "mainwindow/WindowFit.h"
 #include "mainwindow/ui/AvailabilityViews.h"
 #include "mainwindow/ui/DownloadViews.h"
 #include "mainwindow/ui/DayFilesViews.h"
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 namespace kelvara {
 
@@ -52,7 +55,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
   availability_ = new AvailabilityViews(window, *options_, state, viewer, [this] { Refresh(); });
   drZarn_ = new QPushButton(QStringLiteral("Dr. Zarn Registration Info"), options_);
-  options_->AddRow(drZarn_);
+  options_->AddCommand(drZarn_);
   connect(drZarn_, &QPushButton::clicked, this, [this] {
     DrZarnClick(state_.settings, viewer_.Map().dialogs, viewer_.Map().hooks.putprogramini);
     Refresh();
@@ -83,6 +86,10 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
     Refresh();
   });
 
+  connect(options_, &MapOptionsFrame::NaturalSizeChanged, this, [this] {
+    if (options_->size() != OptionsPlace().size())
+      RefitOptions();
+  });
   client_.installEventFilter(this);
   options_->installEventFilter(this);
   WireLifeCycle(window);
@@ -240,13 +247,38 @@ void ForecastViews::UpdateMetrics() {
   w.SliderHeight = ColorScaleWidget::ToPixels(state_.colors.Window.Height);
 }
 
+QRect ForecastViews::OptionsPlace() const {
+  const int barBottom = BarBottom(state_.bar);
+  const QSize room(client_.width(), client_.height() - barBottom);
+  QSize natural = options_->NaturalSize();
+  // A frame that has to scroll one way needs room for the scroll bar the other way.
+  const int scrollBar = options_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (natural.height() > room.height())
+    natural.rwidth() += scrollBar;
+  if (natural.width() > room.width())
+    natural.rheight() += scrollBar;
+  return CentredFrame(natural, client_.size(), barBottom);
+}
+
 void ForecastViews::PlaceOptionsAndBusyLine() {
-  options_->adjustSize();
-  const QSize size = options_->size();
-  options_->move((client_.width() - size.width()) / 2, (client_.height() - size.height()) / 2);
+  options_->setGeometry(OptionsPlace());
+  PlaceBusyLine();
+}
+
+void ForecastViews::RefitOptions() {
+  // Where the frame is, or moved just enough to lie whole below the bar.
+  const QRect fitted = OptionsPlace();
+  const int left = std::clamp(options_->x(), 0, std::max(0, client_.width() - fitted.width()));
+  const int top = std::clamp(options_->y(), BarBottom(state_.bar),
+                             std::max(fitted.top(), client_.height() - fitted.height()));
+  options_->setGeometry(left, top, fitted.width(), fitted.height());
+  PlaceBusyLine();
+}
+
+void ForecastViews::PlaceBusyLine() {
   BarControl &pwait = state_.bar.Pwait;
-  pwait.Left = options_->x();
-  pwait.Top = options_->y() + size.height() - pwait.Height;
+  pwait.Left = std::clamp(options_->x(), 0, std::max(0, client_.width() - int(pwait.Width)));
+  pwait.Top = options_->y() + options_->height() - pwait.Height;
   bar_->Render();
 }
 

@@ -5,6 +5,7 @@
 
 class QMenu;
 class QPushButton;
+class QRect;
 class QWidget;
 
 namespace kelvara {
@@ -60,8 +61,13 @@ private:
   void ShowTaskForm();
   // The window's size as the map code sees it.
   void UpdateMetrics();
-  // "Map Options" in the middle of the window, the busy line at its bottom-left corner.
+  // "Map Options" in the middle of the window and below the selector bar, no larger than the
+  // room there; the busy line at its bottom-left corner.
+  QRect OptionsPlace() const;
   void PlaceOptionsAndBusyLine();
+  // The frame's contents changed their size: the frame keeps its place where it still fits.
+  void RefitOptions();
+  void PlaceBusyLine();
 
   AppState &state_;
   ForecastViewer &viewer_;
