@@ -115,6 +115,24 @@ TEST(WindowFit, KeepsTheDesignedSizeWhereTheScreenHoldsIt) {
     EXPECT_EQ(FittedWindowSize(designed, frame, c.screen), c.window) << c.screen.width();
 }
 
+TEST(WindowFit, MapOptionsFrameIsCentredBelowTheBarAndNoLargerThanTheRoomThere) {
+  const int bar = 23;
+  struct Case {
+    QSize natural, client;
+    QRect placed;
+  };
+  const Case cases[] = {
+      {{900, 500}, {1200, 860}, {150, 180, 900, 500}}, // centred
+      {{900, 690}, {1008, 728}, {54, 23, 900, 690}},   // centred would reach under the bar
+      {{900, 705}, {1008, 728}, {54, 23, 900, 705}},   // exactly the room below the bar
+      {{960, 800}, {800, 600}, {0, 23, 800, 577}},     // larger than the window: it scrolls
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(CentredFrame(c.natural, c.client, bar), c.placed)
+        << c.natural.width() << "x" << c.natural.height() << " in " << c.client.width() << "x"
+        << c.client.height();
+}
+
 TEST_F(FilesformTest, MainWindowFitsASmallScreen) {
   const QRect area = form.screen()->availableGeometry();
   ASSERT_LT(area.width(), 1200) << "the offscreen screen is smaller than the designed window";
