@@ -1,5 +1,7 @@
 #include "ForecastViewsFixture.h"
 
+#include "download/ui/AvailabilityGridWidget.h"
+#include "mainwindow/ui/AvailabilityViews.h"
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
 #include "mapview/ui/TaskForm.h"
@@ -137,6 +139,25 @@ TEST_F(MapMouseTest, OnlyALeftDragMovesTheOptionsFrame) {
   Send(frame, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
   Send(frame, QEvent::MouseMove, inside + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(frame.pos(), start + QPoint(30, 20));
+}
+
+TEST_F(MapMouseTest, ADragOnTheGridsEmptySurfaceMovesTheOptionsFrame) {
+  state.map.MapOptions.Visible = true;
+  views.Refresh();
+  MapOptionsFrame &frame = views.MapOptions();
+  QWidget &grid = views.Availability().Grid();
+  const QPoint start = frame.pos();
+  const QPointF inside(grid.width() - 2, grid.height() - 2); // beside "Minutes before ideal time"
+  ASSERT_EQ(grid.childAt(inside.toPoint()), nullptr);
+  const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+    QMouseEvent event(type, at, grid.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &event);
+  };
+  send(QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, inside + QPointF(-25, 10), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(frame.pos(), start + QPoint(-25, 10));
+  send(QEvent::MouseButtonRelease, inside + QPointF(-25, 10), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(MapMouseTest, TheTaskLiesOverThePictureButNotInPrintBmp) {
