@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 
@@ -33,7 +34,7 @@ protected:
   void CheckThisScreen() {
     // The screen is the one asked for, in logical pixels at its scale.
     const QStringList asked = qEnvironmentVariable(ScreenVariable).split(QLatin1Char(' '));
-    ASSERT_EQ(asked.size(), 3);
+    ASSERT_EQ(asked.size(), 4);
     const double scale = asked[2].toDouble();
     ASSERT_EQ(form.screen()->geometry().size(),
               QSize(qRound(asked[0].toInt() / scale), qRound(asked[1].toInt() / scale)))
@@ -61,12 +62,20 @@ protected:
     EXPECT_TRUE(room.contains(frameRect)) << Text(frameRect) << " in " << Text(room);
     const QPoint centre = client.rect().center();
     EXPECT_LE(std::abs(frameRect.center().x() - centre.x()), 1) << "centred across the window";
-    if (frameRect.top() > barBottom) {
+    if (frameRect.top() > barBottom + 1) { // the bar is placed in whole pixels
       EXPECT_LE(std::abs(frameRect.center().y() - centre.y()), 1) << "centred where it fits";
     }
     const QScrollArea *scroll = frame.findChild<QScrollArea *>();
     ASSERT_NE(scroll, nullptr);
     const QRect shown(scroll->viewport()->mapTo(&client, QPoint(0, 0)), scroll->viewport()->size());
+    if (asked[3] == QLatin1String("scrolls")) {
+      // Too small a window for the frame: its contents scroll, at their full size.
+      EXPECT_TRUE(scroll->verticalScrollBar()->isVisible() ||
+                  scroll->horizontalScrollBar()->isVisible());
+      const QWidget *contents = scroll->widget();
+      EXPECT_EQ(contents->size(), contents->sizeHint()) << "no control is squeezed";
+      return;
+    }
 
     QSet<const QWidget *> checked;
     for (QWidget *w : frame.findChildren<QWidget *>()) {
@@ -145,9 +154,12 @@ TEST_F(MapOptionsFitTest, EveryControlLiesInsideTheWindowOnSmallAndScaledScreens
   struct Case {
     int width, height;
     const char *scale;
+    const char *frame;
   };
-  const Case cases[] = {{1024, 768, "1"},    {1280, 720, "1"},    {1366, 768, "1"},
-                        {1920, 1080, "1"},   {1920, 1080, "1.25"}, {1920, 1080, "1.5"}};
+  const Case cases[] = {{1024, 768, "1", "fits"},     {1280, 720, "1", "fits"},
+                        {1366, 768, "1", "fits"},     {1920, 1080, "1", "fits"},
+                        {1920, 1080, "1.25", "fits"}, {1920, 1080, "1.5", "fits"},
+                        {800, 600, "1", "scrolls"}};
   for (const Case &c : cases) {
     const QString config = dir.File(QStringLiteral("screen-%1x%2.json").arg(c.width).arg(c.height));
     dir.Write(QFileInfo(config).fileName(),
@@ -160,7 +172,7 @@ TEST_F(MapOptionsFitTest, EveryControlLiesInsideTheWindowOnSmallAndScaledScreens
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(c.scale));
     env.insert(QString::fromLatin1(ScreenVariable),
-               QStringLiteral("%1 %2 %3").arg(c.width).arg(c.height).arg(c.scale));
+               QStringLiteral("%1 %2 %3 %4").arg(c.width).arg(c.height).arg(c.scale).arg(c.frame));
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
