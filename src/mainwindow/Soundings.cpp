@@ -96,10 +96,10 @@ QString SoundingUrl(const QString &urlTemplate, SoundingPlace place, bool forday
   ReplaceText(url, QStringLiteral("{hours}"), hours);
   ReplaceText(url, QStringLiteral("{startsecs}"), QString::number(start));
   ReplaceText(url, QStringLiteral("{endsecs}"), QString::number(end));
-  // The user's own text travels as a query value: encoded, it can neither break the address nor
-  // bring placeholders of its own.
-  ReplaceText(url, QStringLiteral("{source}"),
-              QString::fromLatin1(QUrl::toPercentEncoding(settings.SoundModel)));
+  // The source goes in as typed: a pilot's own text may carry further query fields ("RAP&fh=0")
+  // or the later placeholders ("{year}"), which are filled below. Whatever it makes of the address
+  // still has to pass the web-address check before a browser sees it.
+  ReplaceText(url, QStringLiteral("{source}"), settings.SoundModel);
   ReplaceText(url, QStringLiteral("{year}"), QString::number(year));
   ReplaceText(url, QStringLiteral("{month}"), MonthTxt(month));
   ReplaceText(url, QStringLiteral("{day}"), QString::number(day));

@@ -135,11 +135,25 @@ TEST_F(SoundingsTest, ClickedPointRoundsToThreeDecimalsWithAPoint) {
   QLocale::setDefault(previous);
 }
 
-TEST_F(SoundingsTest, ModelTextIsEncodedAndBringsNoPlaceholders) {
-  settings.SoundModel = QStringLiteral("{year}&{source} my/model");
-  const QString url = Url(false);
-  EXPECT_TRUE(url.contains("&src=%7Byear%7D%26%7Bsource%7D%20my%2Fmodel&y=2010&"))
-      << url.toStdString();
+TEST_F(SoundingsTest, ModelTextGoesInAsTypedAndItsLaterPlaceholdersAreFilled) {
+  const struct {
+    const char *model, *src;
+  } cases[] = {{"RAP&fh=0", "&src=RAP&fh=0&y=2010&"},
+               {"GFS{year}-{month}/{day}", "&src=GFS2010-Apr/15&y=2010&"},
+               {"{hours}x", "&src={hours}x&y=2010&"}}; // filled before the source went in
+  for (const auto &c : cases) {
+    settings.SoundModel = QString::fromLatin1(c.model);
+    const QString url = Url(true);
+    EXPECT_TRUE(url.contains(QLatin1String(c.src))) << c.model << " -> " << url.toStdString();
+  }
+
+  // A source that turns the whole address into something else is still stopped.
+  soundingTemplate = QStringLiteral("{source}");
+  settings.SoundModel = QStringLiteral("file:///etc/passwd");
+  Soundings(ctx, {40.5f, -77.25f}, false);
+  EXPECT_TRUE(browser.Opened.empty());
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History().back().text.endsWith("file:///etc/passwd"));
 }
 
 TEST_F(SoundingsTest, OpensOnlyWebAddressesAndNamesWhatFailed) {
