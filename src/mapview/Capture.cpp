@@ -59,18 +59,43 @@ WindowShow CurrentShow(const CaptureContext &ctx) {
   return ctx.hooks.WindowState ? ctx.hooks.WindowState() : WindowShow::Normal;
 }
 
-// Every question can cancel the capture. The map's variables come back from its settings file;
-// once the photograph has replaced the map's picture, the map's own picture comes back too, so
-// that nothing is drawn over a picture it does not fit.
-void CancelCapture(CaptureContext &ctx, bool pictureReplaced) {
-  readmapini(ctx.map);
+ReferencePoints ReferencePointsOf(const MapState &s) {
+  return {s.mapTLlat,     s.mapTLlon,     s.mapBRlat,     s.mapBRlon,
+          s.mapTLlatYpos, s.mapTLlonXpos, s.mapBRlatYpos, s.mapBRlonXpos};
+}
+
+void PutReferencePoints(MapState &s, const ReferencePoints &p) {
+  s.mapTLlat = p.TLlat;
+  s.mapTLlon = p.TLlon;
+  s.mapBRlat = p.BRlat;
+  s.mapBRlon = p.BRlon;
+  s.mapTLlatYpos = p.TLlatYpos;
+  s.mapTLlonXpos = p.TLlonXpos;
+  s.mapBRlatYpos = p.BRlatYpos;
+  s.mapBRlonXpos = p.BRlonXpos;
+}
+
+// Every question can cancel the capture. Until the photograph is shown nothing of the current
+// map was touched; once it is, the map's own reference points and picture come back (the points
+// read as its settings file gives them), so that nothing is drawn over a picture it does not fit.
+void CancelCapture(CaptureContext &ctx, const ReferencePoints *shownOver = nullptr) {
   SetTimer2(ctx, false);
   ctx.capture.CaptureMode = 0;
-  if (pictureReplaced) {
-    loadmap(ctx.map, false);
-    setcoords(ctx.map);
-    CallHook(ctx.map.hooks.RedrawZizadez);
-  }
+  if (!shownOver)
+    return;
+  MapState &s = ctx.map.state;
+  PutReferencePoints(s, *shownOver);
+  const auto radians = [](const QString &degrees) {
+    return static_cast<float>(LeadingNumber(degrees)) * Pi / 180;
+  };
+  s.ViewTop = radians(s.mapTLlat);
+  s.ViewLeft = radians(s.mapTLlon);
+  s.ViewBottom = radians(s.mapBRlat);
+  s.ViewRight = s.mapBRlon * Pi / 180;
+  ctx.capture.GrabShown = false;
+  loadmap(ctx.map, false);
+  setcoords(ctx.map);
+  CallHook(ctx.map.hooks.RedrawZizadez);
 }
 
 // A coordinate question: the answer's leading number, asked again until `check` accepts it.
@@ -150,18 +175,20 @@ std::optional<double> AskCircleDiameter(CaptureContext &ctx) {
   }
 }
 
-bool AskRegion(CaptureContext &ctx) {
-  MapState &s = ctx.map.state;
+// The region text in upper case, checked on a scratch state so that the current map's region
+// list stays as it is until the new map is saved.
+std::optional<QString> AskRegion(CaptureContext &ctx) {
   for (;;) {
     const auto answer = ctx.map.dialogs.Input(
         QStringLiteral("What Zizadez region do you want to overlay on this map? "
                        "(CANV,NW,SW,GP,OKTX,NC,SC,NE,SE)"),
         Title, QString());
     if (!answer || answer->isEmpty())
-      return false;
-    s.MapRegionCode = answer->toUpper();
-    if (SetRegions(s, ctx.map.dialogs, s.MapRegionCode))
-      return true;
+      return std::nullopt;
+    const QString code = answer->toUpper();
+    MapState scratch;
+    if (SetRegions(scratch, ctx.map.dialogs, code))
+      return code;
   }
 }
 
@@ -177,7 +204,7 @@ bool CopyDefaultScales(const MapContext &map, const QString &name) {
 }
 
 void FirstCorner(CaptureContext &ctx) {
-  MapState &s = ctx.map.state;
+  ReferencePoints &c = ctx.capture.Corners;
   Dialogs &dialogs = ctx.map.dialogs;
   if (dialogs.Message(QStringLiteral("Is the mouse cursor still in the upper left corner of the "
                                      "map? Press Press Enter if it is OR press TAB and then Enter "
@@ -185,27 +212,28 @@ void FirstCorner(CaptureContext &ctx) {
                       MsgButtons::YesNo, Title) != MsgResult::Yes) {
     dialogs.Message(QStringLiteral("You must turn off the mouse feature that snaps the mouse to "
                                    "the default button of a form before you can capture a map."));
-    CancelCapture(ctx, false);
+    CancelCapture(ctx);
     return;
   }
   const QPoint cursor = ctx.screen.CursorPos();
-  s.mapTLlonXpos = static_cast<float>(cursor.x());
-  s.mapTLlatYpos = static_cast<float>(cursor.y());
+  c.TLlonXpos = static_cast<float>(cursor.x());
+  c.TLlatYpos = static_cast<float>(cursor.y());
   dialogs.Message(WriteDown);
 
-  const auto corner = AskCorner(ctx, s.mapTLlat, s.mapTLlon);
+  const auto corner = AskCorner(ctx, c.TLlat, c.TLlon);
   if (!corner)
-    return CancelCapture(ctx, false);
-  s.mapTLlat = NumberText(corner->lat, 15);
-  s.mapTLlon = NumberText(corner->lon, 15);
+    return CancelCapture(ctx);
+  c.TLlat = NumberText(corner->lat, 15);
+  c.TLlon = NumberText(corner->lon, 15);
 
   ctx.capture.CaptureInstruction = SecondInstruction;
   ctx.capture.CaptureStep = 2;
 }
 
-// The rest of the capture once the photograph is the map's picture: its name and settings, the
-// files, and the change to the new map.
-void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
+// The rest of the capture once the photograph is shown over the current map (whose reference
+// points `shownOver` holds): the new map's name and settings, the files, and the change to the
+// new map. The answers reach the map's settings only once the picture is saved.
+void SaveNewMap(CaptureContext &ctx, const QImage &grab, const ReferencePoints &shownOver) {
   MapContext &map = ctx.map;
   MapState &s = map.state;
   Selection &sel = map.sel;
@@ -213,14 +241,13 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
 
   const auto name = AskMapName(ctx);
   if (!name)
-    return CancelCapture(ctx, true);
+    return CancelCapture(ctx, &shownOver);
   const auto diameter = AskCircleDiameter(ctx);
   if (!diameter)
-    return CancelCapture(ctx, true);
-  s.CircleRad = static_cast<float>(*diameter / 2);
-  if (!AskRegion(ctx))
-    return CancelCapture(ctx, true);
-  sel.UtcOffset = 0;
+    return CancelCapture(ctx, &shownOver);
+  const auto region = AskRegion(ctx);
+  if (!region)
+    return CancelCapture(ctx, &shownOver);
   dialogs.Message(QStringLiteral(
       "Du Zorad default color scales will be used for this map.  If you wish to use the scales "
       "from a different map you already have perfected, use the 'Copy From' button on the color "
@@ -235,9 +262,13 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
                            static_cast<int>(s.mapBRlatYpos))) {
     dialogs.Message(QStringLiteral("The map picture could not be saved to ") + bitmap +
                     QStringLiteral(". Nothing of the new map was saved."));
-    return CancelCapture(ctx, true);
+    return CancelCapture(ctx, &shownOver);
   }
 
+  s.CircleRad = static_cast<float>(*diameter / 2);
+  s.MapRegionCode = *region;
+  SetRegions(s, dialogs, s.MapRegionCode);
+  sel.UtcOffset = 0;
   sel.CurrentMapName = *name;
   if (!CopyDefaultScales(map, *name))
     dialogs.Message(QStringLiteral("The colour scales could not be copied from ") +
@@ -258,6 +289,7 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
   CallHook(ctx.hooks.Allall);
   putmapbin(map);
   // Always the map change, even when the name is the map already shown: its files are new.
+  ctx.capture.GrabShown = false;
   sel.SeeMap = sel.CurrentMapName;
   CallHook(map.hooks.SeeMapChange);
   CallHook(ctx.hooks.SetParmTimeCombos, ctx.tables.ParmTable(1, 1),
@@ -268,44 +300,39 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab) {
 }
 
 void SecondCorner(CaptureContext &ctx) {
-  MapState &s = ctx.map.state;
+  ReferencePoints &c = ctx.capture.Corners;
   Dialogs &dialogs = ctx.map.dialogs;
   const QPoint corner = ctx.screen.CursorPos();
-  if (corner.x() <= s.mapTLlonXpos || corner.y() <= s.mapTLlatYpos) {
+  if (corner.x() <= c.TLlonXpos || corner.y() <= c.TLlatYpos) {
     dialogs.Message(QStringLiteral("The bottom right corner must lie to the right of and below "
                                    "the top left corner (") +
-                    QString::number(s.mapTLlonXpos) + QLatin1Char(' ') +
-                    QString::number(s.mapTLlatYpos) +
+                    QString::number(c.TLlonXpos) + QLatin1Char(' ') +
+                    QString::number(c.TLlatYpos) +
                     QStringLiteral("). Move the mouse to the bottom right corner of the map and "
                                    "press 2 again."));
     return;
   }
-  s.mapBRlonXpos = static_cast<float>(corner.x());
-  s.mapBRlatYpos = static_cast<float>(corner.y());
+  c.BRlonXpos = static_cast<float>(corner.x());
+  c.BRlatYpos = static_cast<float>(corner.y());
   dialogs.Message(WriteDown);
 
-  const auto answer = AskCorner(ctx, s.mapBRlat, NumberText(s.mapBRlon, 7));
+  const auto answer = AskCorner(ctx, c.BRlat, NumberText(c.BRlon, 7));
   if (!answer)
-    return CancelCapture(ctx, false);
-  s.mapBRlat = NumberText(static_cast<float>(answer->lat), 7);
-  s.mapBRlon = static_cast<float>(answer->lon);
+    return CancelCapture(ctx);
+  c.BRlat = NumberText(static_cast<float>(answer->lat), 7);
+  c.BRlon = static_cast<float>(answer->lon);
 
-  const double topLat = LeadingNumber(s.mapTLlat);
-  const double leftLon = LeadingNumber(s.mapTLlon);
-  const double bottomLat = LeadingNumber(s.mapBRlat);
-  if (!(bottomLat < topLat) || !(s.mapBRlon > leftLon)) {
+  const double topLat = LeadingNumber(c.TLlat);
+  const double leftLon = LeadingNumber(c.TLlon);
+  const double bottomLat = LeadingNumber(c.BRlat);
+  if (!(bottomLat < topLat) || !(c.BRlon > leftLon)) {
     dialogs.Message(QStringLiteral("The bottom right corner must lie south and east of the top "
                                    "left corner (") +
-                    s.mapTLlat + QStringLiteral(", ") + s.mapTLlon +
+                    c.TLlat + QStringLiteral(", ") + c.TLlon +
                     QStringLiteral("). Move the mouse to the bottom right corner of the map and "
                                    "press 2 again."));
     return;
   }
-
-  s.ViewTop = topLat * Pi / 180;
-  s.ViewLeft = leftLon * Pi / 180;
-  s.ViewBottom = bottomLat * Pi / 180;
-  s.ViewRight = s.mapBRlon * Pi / 180;
   ctx.capture.CaptureStep = 0;
 
   // The main window is only a title bar in the screen's corner now, so this is the other
@@ -315,18 +342,27 @@ void SecondCorner(CaptureContext &ctx) {
     dialogs.Message(QStringLiteral("The screen could not be captured (the picture came back "
                                    "empty, of the wrong size or in one colour). Nothing was "
                                    "saved; please start the capture again."));
-    return CancelCapture(ctx, false);
+    return CancelCapture(ctx);
   }
+
+  // The photograph is shown geo-referenced by the new corners, over the current map's
+  // turnpoints; a cancel from here on puts the current map's points back.
+  MapState &s = ctx.map.state;
+  const ReferencePoints shownOver = ReferencePointsOf(s);
+  PutReferencePoints(s, c);
+  s.ViewTop = topLat * Pi / 180;
+  s.ViewLeft = leftLon * Pi / 180;
+  s.ViewBottom = bottomLat * Pi / 180;
+  s.ViewRight = s.mapBRlon * Pi / 180;
 
   CallHook(ctx.hooks.ShowMaximized);
   Filesform_Resize(ctx, WindowShow::Maximized);
   s.map.SetPicture(grab);
-  const WindowMetrics &w = ctx.map.window;
-  s.MapLeft = static_cast<int>(std::lround((w.ScaleWidth - (grab.width() + 2)) / 2 + w.ScaleLeft));
-  s.MapTop = static_cast<int>(std::lround((w.ScaleHeight - (grab.height() + 2)) / 2 + w.ScaleTop));
+  ctx.capture.GrabShown = true;
   s.MapVisible = true;
   setcoords(ctx.map);
-  SaveNewMap(ctx, grab);
+  PlaceGrabbedPicture(ctx);
+  SaveNewMap(ctx, grab, shownOver);
 }
 
 } // namespace
@@ -358,6 +394,8 @@ void getmap_Click(CaptureContext &ctx) {
   if (ctx.hooks.OptionsButtonVisible && ctx.hooks.OptionsButtonVisible())
     CallHook(ctx.hooks.hideoptions);
   ctx.capture.CaptureMode = -1;
+  ctx.capture.Corners = ReferencePointsOf(ctx.map.state);
+  ctx.capture.GrabShown = false;
   ctx.capture.CaptureInstruction = FirstInstruction;
   SetTimer2(ctx, true);
   ctx.capture.CaptureStep = 1;
@@ -391,6 +429,14 @@ void Timer2_Timer(CaptureContext &ctx) {
   CallHook(ctx.hooks.SetCaption, QStringLiteral("Mouse position is ") + QString::number(p.x()) +
                                      QLatin1Char(' ') + QString::number(p.y()) +
                                      QStringLiteral(". ") + ctx.capture.CaptureInstruction);
+}
+
+bool PlaceGrabbedPicture(CaptureContext &ctx) {
+  if (!ctx.capture.GrabShown)
+    return false;
+  PlacePictureCentred(ctx.map);
+  CallHook(ctx.hooks.ShowPicture);
+  return true;
 }
 
 bool CheckLat(Dialogs &dialogs, double latitude) {

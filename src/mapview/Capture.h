@@ -11,12 +11,27 @@ class Screen;
 struct MapContext;
 struct Tables;
 
+// A map's reference points as its settings keep them: degrees (the bottom-right longitude as a
+// number, the others as typed) and the pixels they lie at.
+struct ReferencePoints {
+  QString TLlat, TLlon, BRlat;
+  float BRlon = 0;
+  float TLlatYpos = 0, TLlonXpos = 0, BRlatYpos = 0, BRlonXpos = 0;
+};
+
 // Where a background-map capture stands.
 struct CaptureState {
   int CaptureMode = 0; // -1 while a capture is under way
   int CaptureStep = 0; // 1 waiting for the key "1" (top-left), 2 for "2" (bottom-right)
   QString CaptureInstruction; // shown in the title bar while capturing
   bool Timer2 = false;        // the 100 ms timer that puts the cursor position in the caption
+  // The new map's corners as marked and typed so far. They stay out of the current map's
+  // settings, which a pan, the map options or the shutdown may save at any time, until the
+  // second corner is accepted.
+  ReferencePoints Corners;
+  // The photograph stands in for the current map's picture while the new map's name, circle
+  // size and region are asked.
+  bool GrabShown = false;
 };
 
 enum class WindowShow { Normal, Minimized, Maximized };
@@ -37,6 +52,7 @@ struct CaptureHooks {
   std::function<void()> Allall;               // ticks or clears every visible grid box
   std::function<void()> MapListChanged;       // the map list was rebuilt
   std::function<void(const QString &parameter, const QString &time)> SetParmTimeCombos;
+  std::function<void()> ShowPicture; // the picture box moved or got a new picture
 };
 
 struct CaptureContext {
@@ -56,6 +72,10 @@ void Filesform_KeyPress(CaptureContext &ctx, int keyAscii);
 // The main window's size or state changed.
 void Filesform_Resize(CaptureContext &ctx, WindowShow show);
 void Timer2_Timer(CaptureContext &ctx);
+// While the photograph is shown, keeps it where the new map will stand, in the middle of the
+// window; the window calls this whenever its client area changes size, since a maximise lands
+// some time after it was asked for. False when no photograph is shown.
+bool PlaceGrabbedPicture(CaptureContext &ctx);
 
 // Degrees; false after a message saying why the value cannot be used.
 bool CheckLat(Dialogs &dialogs, double latitude);

@@ -288,10 +288,7 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
   const int outerWidth = s.map.PixelWidth() + 2;
   const int outerHeight = s.map.PixelHeight() + 2;
   if (s.MapX == 0 && s.MapY == 0) {
-    s.MapLeft = static_cast<int>(
-        std::lround((ctx.window.ScaleWidth - outerWidth) / 2 + ctx.window.ScaleLeft));
-    s.MapTop = static_cast<int>(
-        std::lround((ctx.window.ScaleHeight - outerHeight) / 2 + ctx.window.ScaleTop + 28));
+    PlacePictureCentred(ctx);
   } else {
     // A place saved in a larger window may lie outside this one; the picture is brought back
     // far enough to be grabbed, and the window bounds follow the place it is shown at.
@@ -301,6 +298,16 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
     s.MapY = static_cast<float>(s.MapTop);
   }
   s.MapVisible = true;
+}
+
+void PlacePictureCentred(MapContext &ctx) {
+  MapState &s = ctx.state;
+  const int outerWidth = s.map.PixelWidth() + 2;
+  const int outerHeight = s.map.PixelHeight() + 2;
+  s.MapLeft = static_cast<int>(
+      std::lround((ctx.window.ScaleWidth - outerWidth) / 2 + ctx.window.ScaleLeft));
+  s.MapTop = static_cast<int>(
+      std::lround((ctx.window.ScaleHeight - outerHeight) / 2 + ctx.window.ScaleTop + 28));
 }
 
 int PlaceKeptInWindow(double place, int outerSize, double windowSize) {

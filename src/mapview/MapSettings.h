@@ -19,6 +19,10 @@ bool putmapini(MapContext &ctx);
 // forecast can still be shown.
 void loadmap(MapContext &ctx, bool forcesize);
 
+// Places the picture box in the middle of the window, a little below the selector bar: where a
+// map with no saved place is shown.
+void PlacePictureCentred(MapContext &ctx);
+
 // However far the picture is dragged, this much of it stays inside the window so that it can be
 // grabbed again.
 inline constexpr int KeptInsidePixels = 50;

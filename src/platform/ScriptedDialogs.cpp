@@ -25,6 +25,8 @@ MsgResult DefaultResult(MsgButtons buttons, MsgDefault defaultButton) {
 MsgResult ScriptedDialogs::Message(const MessageRequest &request) {
   history_.push_back({Shown::Kind::Message, request.text, request.title, request.buttons,
                       request.defaultButton});
+  if (WhileShown)
+    WhileShown(history_.back());
   if (!answers_.empty() && answers_.front().forMessage) {
     const MsgResult r = answers_.front().result;
     answers_.pop_front();
@@ -39,6 +41,8 @@ MsgResult ScriptedDialogs::Message(const MessageRequest &request) {
 std::optional<QString> ScriptedDialogs::NextInput(Shown::Kind kind, const QString &prompt,
                                                   const QString &title, const QString &) {
   history_.push_back({kind, prompt, title, MsgButtons::OkCancel, MsgDefault::First});
+  if (WhileShown)
+    WhileShown(history_.back());
   if (!answers_.empty() && !answers_.front().forMessage) {
     Answer a = std::move(answers_.front());
     answers_.pop_front();

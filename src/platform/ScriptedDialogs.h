@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace kelvara {
 
@@ -32,6 +33,10 @@ public:
                                const QString &defaultText) override;
   std::optional<QString> MaskedInput(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
+
+  // Called as each box opens, before it is answered: a real box runs the event loop while the
+  // user reads it, and a test can look at the window as the user sees it then.
+  std::function<void(const Shown &)> WhileShown;
 
   const std::vector<Shown> &History() const { return history_; }
   QStringList Texts() const;

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/CaptureCommands.h"
 #include "mapview/TickFile.h"
 #include "mapview/ui/MapOptionsFrame.h"
+#include "mapview/ui/MapPictureWidget.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -88,6 +89,45 @@ TEST_F(CaptureViewsTest, ButtonKeysAndQuestionsMakeANewMapWithEveryBoxTicked) {
         ++ticked;
       }
   EXPECT_GT(ticked, 0);
+}
+
+// While the new map's name, circle size and region are asked, the photograph already stands
+// where the new map will stand once the capture ends, whole in the maximised window.
+TEST_F(CaptureViewsTest, PhotographIsShownInPlaceWhileTheNewMapIsDescribed) {
+  QRect shown;
+  QSize client;
+  dialogs.WhileShown = [&](const ScriptedDialogs::Shown &box) {
+    if (box.kind != ScriptedDialogs::Shown::Kind::Input || !box.text.startsWith("What name"))
+      return;
+    QApplication::processEvents(); // the box's own event loop, as the pilot reads it
+    shown = views.MapPicture().geometry();
+    client = views.MapPicture().parentWidget()->size();
+  };
+  dialogs.AnswerMessage(MsgResult::Yes);
+  capture.GetMap();
+  QApplication::processEvents();
+  screen.Cursor = {{100, 80}};
+  dialogs.AnswerMessage(MsgResult::Yes);
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput("41");
+  dialogs.AnswerInput("-78");
+  TypeKey(QStringLiteral("1"));
+  screen.Cursor = {{900, 600}};
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput("40");
+  dialogs.AnswerInput("-76");
+  dialogs.AnswerInput("Valley");
+  dialogs.AnswerInput("8");
+  dialogs.AnswerInput("NE");
+  dialogs.AnswerMessage(MsgResult::Ok);
+  TypeKey(QStringLiteral("2"));
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogs.AllAnswersUsed());
+  ASSERT_EQ(state.selection.CurrentMapName, QStringLiteral("Valley"));
+
+  EXPECT_GT(client.height(), 300) << "the window was maximised for the questions";
+  EXPECT_EQ(shown.size(), QSize(1024 + 2, 768 + 2));
+  EXPECT_EQ(shown, views.MapPicture().geometry());
 }
 
 } // namespace

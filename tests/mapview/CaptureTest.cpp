@@ -1,6 +1,7 @@
 #include "datastore/Tables.h"
 #include "mapview/Capture.h"
 #include "mapview/GeoReference.h"
+#include "mapview/MapIniFormat.h"
 #include "mapview/MapSettings.h"
 #include "mapview/MapFixture.h"
 #include "platform/Screen.h"
@@ -136,8 +137,8 @@ TEST_F(CaptureTest, CompletedCaptureSavesTheGrabAsANewMapAndOpensIt) {
 
   FirstCorner();
   EXPECT_EQ(capture.CaptureStep, 2);
-  EXPECT_EQ(state.mapTLlonXpos, 100);
-  EXPECT_EQ(state.mapTLlatYpos, 80);
+  EXPECT_EQ(capture.Corners.TLlonXpos, 100);
+  EXPECT_EQ(capture.Corners.TLlatYpos, 80);
   calls.clear();
   SecondCorner();
   NameDiameterRegion("Ridge", "8");
@@ -200,8 +201,8 @@ TEST_F(CaptureTest, CoordinatesOutOfRangeAreAskedAgainAndZeroCancels) {
   }
   Filesform_KeyPress(cctx, '1');
   EXPECT_EQ(capture.CaptureStep, 2);
-  EXPECT_EQ(state.mapTLlat, QStringLiteral("60"));
-  EXPECT_EQ(state.mapTLlon, QStringLiteral("-125"));
+  EXPECT_EQ(capture.Corners.TLlat, QStringLiteral("60"));
+  EXPECT_EQ(capture.Corners.TLlon, QStringLiteral("-125"));
   EXPECT_EQ(dialogs.Texts().filter("Zizadezs are only available").size(), 4);
   EXPECT_EQ(dialogs.Texts().filter("less than 60.  Please re-enter.").size(), 1);
   EXPECT_EQ(dialogs.Texts().filter("less than 125 degrees. Please re-enter.").size(), 1);
@@ -335,6 +336,86 @@ TEST_F(CaptureTest, SecondCornerMustLieBelowRightOfTheFirst) {
   NameDiameterRegion();
   Filesform_KeyPress(cctx, '2');
   EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Ridge"));
+}
+
+// Whatever ends a capture without a new map, the current map's settings are the ones it had
+// before, in memory and in its file, even when something saves them afterwards (closing the map
+// options, a pan, the shutdown all call putmapini).
+TEST_F(CaptureTest, CaptureWithoutANewMapLeavesTheCurrentMapAsItWas) {
+  // A file of an older version without the circle size: reading it again cannot bring back what
+  // a capture put there.
+  QStringList lines = test::ExampleIni();
+  lines.removeAll(QStringLiteral("CircleRad = 7"));
+  WriteLines("Old.ini", lines);
+  readmapini(ctx);
+  QByteArray file = dir.Read("Old.ini");
+  const QByteArray settings = MapIniText(state, sel.UtcOffset);
+  const auto expectUnchanged = [&](const char *how) {
+    EXPECT_EQ(MapIniText(state, sel.UtcOffset), settings) << how;
+    EXPECT_EQ(state.RegionList[1], QStringLiteral("NE")) << how;
+    EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old")) << how;
+    EXPECT_EQ(dir.Read("Old.ini"), file) << how;
+    EXPECT_EQ(NewFiles(), QStringList()) << how;
+    // Whatever saves the map's settings next writes what the map had.
+    putmapini(ctx);
+    EXPECT_EQ(dir.Read("Old.ini"), settings) << how;
+    file = settings;
+  };
+
+  // Cancelled while the photograph is shown: at the circle size, and at the region after a
+  // circle size and a refused region were given.
+  for (const std::vector<const char *> &answers :
+       {std::vector<const char *>{"Ridge", "0"}, {"Ridge", "12", "XX", ""}}) {
+    StartAndMarkFirstCorner();
+    SecondCorner();
+    for (const char *answer : answers) {
+      dialogs.AnswerInput(answer);
+      if (QByteArray(answer) == "XX")
+        dialogs.AnswerMessage(MsgResult::Ok);
+    }
+    Filesform_KeyPress(cctx, '2');
+    ASSERT_TRUE(dialogs.AllAnswersUsed());
+    expectUnchanged(answers[1]);
+  }
+
+  StartAndMarkFirstCorner();
+  expectUnchanged("first corner marked");
+  screen.Cursor = {{50, 600}};
+  dialogs.AnswerMessage(MsgResult::Ok);
+  Filesform_KeyPress(cctx, '2');
+  expectUnchanged("second corner refused on screen");
+  screen.Cursor = {{900, 600}};
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput("42");
+  dialogs.AnswerInput("-79");
+  dialogs.AnswerMessage(MsgResult::Ok);
+  Filesform_KeyPress(cctx, '2');
+  expectUnchanged("second corner refused by its coordinates");
+  SecondCorner();
+  dialogs.CancelInput(); // the name
+  Filesform_KeyPress(cctx, '2');
+  ASSERT_TRUE(dialogs.AllAnswersUsed());
+  expectUnchanged("cancelled at the name");
+
+  // Given up: the window maximised in the middle of a capture, then closed.
+  StartAndMarkFirstCorner();
+  show = WindowShow::Maximized;
+  Filesform_Resize(cctx, show);
+  expectUnchanged("given up after the first corner");
+
+  // The corners typed before a refusal are still the new map's when the capture goes on.
+  StartAndMarkFirstCorner();
+  screen.Cursor = {{50, 600}};
+  dialogs.AnswerMessage(MsgResult::Ok);
+  Filesform_KeyPress(cctx, '2');
+  SecondCorner();
+  NameDiameterRegion();
+  Filesform_KeyPress(cctx, '2');
+  ASSERT_EQ(sel.CurrentMapName, QStringLiteral("Ridge"));
+  for (const char *line : {"mapTLlat = 41.25", "mapTLlon = -78.5", "mapTLlatYpos = 80",
+                           "mapTLlonXpos = 100", "mapBRlatYpos = 600", "mapBRlonXpos = 900"})
+    EXPECT_TRUE(ReadLines("Ridge.ini").contains(QString::fromLatin1(line))) << line;
+  EXPECT_EQ(dir.Read("Old.ini"), settings);
 }
 
 TEST_F(CaptureTest, FailedGrabIsRefusedBeforeAnyQuestion) {

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Filesform.h"
 #include "mainwindow/ui/ForecastViews.h"
 #include "mapview/ui/MapOptionsFrame.h"
+#include "mapview/ui/MapPictureWidget.h"
 
 namespace kelvara {
 
@@ -50,6 +51,11 @@ CaptureCommands::CaptureCommands(Filesform &window, ForecastViews &views, AppSta
   h.SetParmTimeCombos = [&viewer](const QString &parameter, const QString &time) {
     SetParmTimeCombos(viewer.Selectors(), parameter, time);
   };
+
+  h.ShowPicture = [this] { views_.MapPicture().Refresh(); };
+  // The maximise that shows the photograph lands after it was asked for, while the new map's
+  // questions are open.
+  connect(&views, &ForecastViews::ClientResized, this, [this] { PlaceGrabbedPicture(ctx_); });
 
   window.KeyPress = [this](int keyAscii) { Run([&] { Filesform_KeyPress(ctx_, keyAscii); }); };
   window.WindowStateChanged = [this] {

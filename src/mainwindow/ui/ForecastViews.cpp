@@ -304,6 +304,7 @@ bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
     PlaceOptionsAndBusyLine();
     // Start-up places the snapshot list before the window has its size; keep it centred.
     dayFiles_->PlaceSnapshotList(client_.width());
+    emit ClientResized();
   }
   if (watched == options_ && (event->type() == QEvent::MouseButtonPress ||
                               event->type() == QEvent::MouseMove)) {

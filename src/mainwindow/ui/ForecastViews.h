@@ -50,6 +50,10 @@ public:
   QMenu *PopupMenu() const;
   TaskForm *TaskWindow() const;
 
+signals:
+  // The client area changed size; the map code's view of the window is up to date.
+  void ClientResized();
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
