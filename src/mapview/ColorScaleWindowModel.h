@@ -26,10 +26,16 @@ struct TwipsLine {
 
 using TwipsButton = TwipsLabel;
 
+// The caption line across the top of the colour-scale window, in pixels, and how far below the
+// first row of the design every row of the window stands, so that the top row of labels (from
+// 17.4 pixels) does not touch the caption. The window's bottom margin takes up the shift.
+inline constexpr int ScaleCaptionHeight = 16;
+inline constexpr double RowsBelowCaption = 45; // twips
+
 // The colour bar `sl`: a picture of its own whose user scale is the bar in twips (x from 0 at
 // its left edge, y from 0 at its top).
 struct ColorBarModel {
-  double Left = 216, Top = 1128, Width = 5052, Height = 312;
+  double Left = 216, Top = 1128 + RowsBelowCaption, Width = 5052, Height = 312;
   bool Visible = true;
   Canvas Picture;
 
@@ -73,26 +79,29 @@ struct ColorScaleWindowModel {
     static constexpr std::array<double, 4> designX{0, 576, 2742, 4908};
     static constexpr std::array<const char *, 4> bogText{"", "Bad", "OK", "Good"};
     static constexpr std::array<const char *, 4> pvalText{"", "3000", "5000", "7000"};
+    constexpr double dy = RowsBelowCaption;
     for (int i = 1; i <= 3; ++i) {
       const double x = designX[i];
-      bog[i] = {QString::fromLatin1(bogText[i]), x - 607.5, 216, 1215, 195};
-      pval[i] = {QString::fromLatin1(pvalText[i]), x - 607.5, 408, 1215, 195};
+      bog[i] = {QString::fromLatin1(bogText[i]), x - 607.5, 216 + dy, 1215, 195};
+      pval[i] = {QString::fromLatin1(pvalText[i]), x - 607.5, 408 + dy, 1215, 195};
       // The top edge runs right to left, as the window was designed.
-      p1[i] = {x + 180, 648, x - 180, 648};
-      p2[i] = {x + 180, 648, x, 828};
-      p3[i] = {x, 828, x - 180, 648};
-      p4[i] = {x, 828, x, 1128};
+      p1[i] = {x + 180, 648 + dy, x - 180, 648 + dy};
+      p2[i] = {x + 180, 648 + dy, x, 828 + dy};
+      p3[i] = {x, 828 + dy, x - 180, 648 + dy};
+      p4[i] = {x, 828 + dy, x, 1128 + dy};
     }
-    grad[1] = {QStringLiteral("Linear"), designX[1], 888, designX[2] - designX[1], 195};
-    grad[2] = {QStringLiteral("Linear"), designX[2], 888, designX[3] - designX[2], 195};
-    minl = {QStringLiteral("0"), 216 - 487.5, 1488, 975, 195};
-    maxl = {QStringLiteral("22000"), 5268 - 487.5, 1488, 975, 195};
-    Datasc[1] = {QString(), 5400, 1128, 1815, 195};
-    Datasc[2] = {QString(), 5400, 1335, 1815, 195};
-    reverttoDrZarns = {QStringLiteral("Revert > Du Zorad Default"), 216, 1728, 1695, 330};
-    Reverttounsaveduser = {QStringLiteral("Revert > Unsaved User"), 1971, 1728, 1695, 330};
-    reverttosaveduser = {QStringLiteral("Revert > Saved User"), 3726, 1728, 1695, 330, false};
-    CopyFrom = {QStringLiteral("Copy From"), 5481, 1728, 1695, 330};
+    grad[1] = {QStringLiteral("Linear"), designX[1], 888 + dy, designX[2] - designX[1], 195};
+    grad[2] = {QStringLiteral("Linear"), designX[2], 888 + dy, designX[3] - designX[2], 195};
+    minl = {QStringLiteral("0"), 216 - 487.5, 1488 + dy, 975, 195};
+    maxl = {QStringLiteral("22000"), 5268 - 487.5, 1488 + dy, 975, 195};
+    Datasc[1] = {QString(), 5400, 1128 + dy, 1815, 195};
+    Datasc[2] = {QString(), 5400, 1335 + dy, 1815, 195};
+    reverttoDrZarns = {QStringLiteral("Revert > Du Zorad Default"), 216, 1728 + dy, 1695, 330};
+    Reverttounsaveduser = {QStringLiteral("Revert > Unsaved User"), 1971, 1728 + dy, 1695, 330};
+    reverttosaveduser = {QStringLiteral("Revert > Saved User"), 3726, 1728 + dy, 1695, 330,
+                         false};
+    CopyFrom = {QStringLiteral("Copy From"), 5481, 1728 + dy, 1695, 330};
+    // The close box stays in the caption line.
     hideslider = {QStringLiteral("X"), Width - 360, 0, 300, 240};
   }
   ColorScaleWindowModel(const ColorScaleWindowModel &) = delete;

@@ -396,7 +396,7 @@ TEST_F(ColorScaleEngineTest, LayoutPlacesPointersCaptionsAndGradientLabels) {
   EXPECT_DOUBLE_EQ(w.p2[2].X2, x);
   EXPECT_DOUBLE_EQ(w.p3[2].X2, x - 180);
   EXPECT_DOUBLE_EQ(w.p4[2].X1, x);
-  EXPECT_DOUBLE_EQ(w.p4[2].Y2, 1128);
+  EXPECT_DOUBLE_EQ(w.p4[2].Y2, w.sl.Top);
   EXPECT_EQ(w.p4[2].Color, QColor(0, 255, 0));
   EXPECT_DOUBLE_EQ(w.pval[2].Left, x - w.pval[2].Width / 2);
   EXPECT_DOUBLE_EQ(w.grad[1].Left, 216);

@@ -1,5 +1,6 @@
 #include "datastore/Selection.h"
 #include "mapview/ColorScaleEngine.h"
+#include "mapview/ColorScaleWindowModel.h"
 #include "mapview/PainterState.h"
 #include "mapview/ScaleTable.h"
 #include "mapview/ui/ColorScaleWidget.h"
@@ -49,6 +50,39 @@ TEST_F(ColorScaleWidgetTest, RendersTheLaidOutBarPointersAndButtons) {
   for (const QPushButton *b : widget.findChildren<QPushButton *>())
     shown += b->isVisible() ? 1 : 0;
   EXPECT_EQ(shown, 2) << "CopyFrom and X; every revert button is hidden for a fresh default";
+}
+
+// The caption line touches nothing: every row of the window lies below it with a free pixel row
+// between, the close box stays in it, and the lowest buttons are still inside the window.
+TEST_F(ColorScaleWidgetTest, CaptionLineTouchesNothingBelowIt) {
+  LayOut(0, 100);
+  ColorScaleWindowModel &w = state.Window;
+  w.Caption = QStringLiteral(" Unsaved User Defined Color Scheme ");
+  ColorScaleWidget widget(w);
+  widget.Refresh();
+  auto px = [](double twips) { return ColorScaleWidget::ToPixels(twips); };
+
+  std::vector<double> tops{w.sl.Top, w.minl.Top, w.maxl.Top};
+  for (int i = 1; i <= 3; ++i)
+    tops.insert(tops.end(), {w.bog[i].Top, w.pval[i].Top, w.p1[i].Y1, w.p2[i].Y1});
+  for (int i = 1; i <= 2; ++i)
+    tops.insert(tops.end(), {w.grad[i].Top, w.Datasc[i].Top});
+  for (const double top : tops)
+    EXPECT_GT(px(top), ScaleCaptionHeight) << top;
+  for (const QPushButton *b : widget.findChildren<QPushButton *>()) {
+    if (b->text() == QStringLiteral("X")) { // the close box
+      EXPECT_LE(b->geometry().bottom(), ScaleCaptionHeight - 1);
+      continue;
+    }
+    EXPECT_GT(b->y(), ScaleCaptionHeight) << b->text().toStdString();
+    EXPECT_LT(b->geometry().bottom(), widget.height() - 1) << b->text().toStdString();
+  }
+
+  // As drawn: the row just under the caption line holds no ink but the frame's own edges.
+  const QImage shot = widget.grab().toImage();
+  const QColor background = shot.pixelColor(shot.width() / 2, ScaleCaptionHeight);
+  for (int x = 1; x < shot.width() - 1; ++x)
+    ASSERT_EQ(shot.pixelColor(x, ScaleCaptionHeight), background) << x;
 }
 
 // The data's smallest and largest values stand centred under the bar's ends; a long number

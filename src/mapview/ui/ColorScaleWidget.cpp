@@ -12,8 +12,6 @@ namespace kelvara {
 
 namespace {
 
-constexpr int CaptionHeight = 16; // pixels of the frame's caption line
-
 QRect PixelRect(const TwipsLabel &label) {
   return QRect(ColorScaleWidget::ToPixels(label.Left), ColorScaleWidget::ToPixels(label.Top),
                ColorScaleWidget::ToPixels(label.Width), ColorScaleWidget::ToPixels(label.Height));
@@ -95,7 +93,7 @@ void ColorScaleWidget::paintEvent(QPaintEvent *) {
   p.setPen(palette().color(QPalette::Mid));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(QRect(4, 0, width() - 8, CaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRect(4, 0, width() - 8, ScaleCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
              model_.Caption);
 
   for (int i = 1; i <= 3; ++i) {
