@@ -15,7 +15,4 @@ QSize FittedWindowSize(QSize wanted, QMargins frame, QSize available);
 // under the bar, and no larger than the room below the bar.
 QRect CentredFrame(QSize natural, QSize client, int reserved);
 
-// What a window manager's frame usually adds before the real frame is known (title bar on top).
-inline constexpr QMargins TypicalFrame{8, 32, 8, 8};
-
 } // namespace kelvara

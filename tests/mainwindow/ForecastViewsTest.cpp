@@ -49,9 +49,10 @@ TEST_F(ForecastViewsTest, FirstShowDrawsTheMapAndAStoredDayCanBeBrowsed) {
   EXPECT_EQ(bar.Box(BarSelector::Time).text(), "2:00p");
   EXPECT_EQ(bar.List(BarSelector::Time).count(), 3);
 
-  // The Right key steps the time wherever the focus is.
+  // The closed list gave the keyboard back to the map, where the Right key steps the time.
+  ASSERT_EQ(form.focusWidget(), &views.MapPicture());
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  QApplication::sendEvent(&form, &right);
+  QApplication::sendEvent(form.focusWidget(), &right);
   EXPECT_EQ(bar.Box(BarSelector::Time).text(), "5:00p");
   EXPECT_EQ(state.selection.CurrentZuluHour, 21);
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();

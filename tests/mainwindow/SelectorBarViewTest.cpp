@@ -5,6 +5,7 @@
 #include "mainwindow/ui/SelectorBarView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,15 @@ protected:
     QApplication::sendEvent(&box, &event);
   }
   void ClickBox(BarSelector s) { SendToBox(s, QEvent::MouseButtonPress); }
+  static void Press(QWidget &target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+  }
+  void Activate() {
+    client.activateWindow();
+    QApplication::setActiveWindow(&client);
+    QApplication::processEvents();
+  }
 
   QWidget client;
   SelectorBarView *view = nullptr; // owned by the client widget
@@ -68,6 +78,57 @@ TEST_F(SelectorBarViewTest, RendersTheModelAndRoutesClicks) {
 
   view->NextTimeButton().click();
   EXPECT_EQ(view->Box(BarSelector::Time).text(), "4:00p");
+}
+
+TEST_F(SelectorBarViewTest, AnOpenListAnswersTheArrowsReturnAndEsc) {
+  Activate();
+  QListWidget &times = view->List(BarSelector::Time);
+  view->DropButton(BarSelector::Time).click();
+  ASSERT_TRUE(times.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), &times) << "the open list takes the keyboard";
+  EXPECT_EQ(times.currentRow(), 1) << "the shown time, 4:00p, is highlighted";
+
+  Press(times, Qt::Key_Up);
+  EXPECT_EQ(times.currentRow(), 0);
+  EXPECT_EQ(view->Box(BarSelector::Time).text(), "4:00p") << "moving the highlight picks nothing";
+  Press(times, Qt::Key_Escape);
+  EXPECT_FALSE(times.isVisible());
+  EXPECT_EQ(view->Box(BarSelector::Time).text(), "4:00p");
+  EXPECT_EQ(sel.CurrentZuluHour, 21);
+  EXPECT_FALSE(calls.contains("RedrawZizadez"));
+
+  view->DropButton(BarSelector::Time).click();
+  EXPECT_EQ(times.currentRow(), 1) << "opens on the shown time, not on the last highlight";
+  Press(times, Qt::Key_Up);
+  Press(times, Qt::Key_Return);
+  EXPECT_FALSE(times.isVisible());
+  EXPECT_EQ(view->Box(BarSelector::Time).text(), "1:00p");
+  EXPECT_EQ(sel.CurrentZuluHour, 18);
+  EXPECT_TRUE(calls.contains("RedrawZizadez"));
+}
+
+TEST_F(SelectorBarViewTest, ReturnOnTheDateListLoadsTheDayWhileTheListIsStillOpen) {
+  Activate();
+  sel.CurrentMapName = previousMap = "Mifflin";
+  bar.DateCombo.Items = QStringList{"Today", "Yesterday", "Wed_Apr_14_2010*", "Thu_Apr_15_2010"};
+  sel.SeeDate = sel.LastDateText = "Wed_Apr_14_2010*";
+  storedDates << "Thu_Apr_15_2010";
+  QListWidget &dateList = view->List(BarSelector::Date);
+  bool openWhileLoading = false;
+  const auto load = ctx.hooks.ReadBinData;
+  ctx.hooks.ReadBinData = [&] {
+    openWhileLoading = dateList.isVisible();
+    return load();
+  };
+
+  view->DropButton(BarSelector::Date).click();
+  EXPECT_EQ(dateList.currentRow(), 2);
+  Press(dateList, Qt::Key_Down);
+  Press(dateList, Qt::Key_Enter);
+  EXPECT_EQ(CallsOf("ReadBinData"), QStringList({"ReadBinData:Thu_Apr_15_2010"}));
+  EXPECT_TRUE(openWhileLoading) << "the list closes after the change, as after a click";
+  EXPECT_FALSE(dateList.isVisible());
+  EXPECT_EQ(view->Box(BarSelector::Date).text(), "Thu_Apr_15_2010");
 }
 
 // A double click on a text box is one click followed by a double-click event, as the window

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Comments.h"
 
 #include "mainwindow/NotesOfTheDay.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QTextEdit>
@@ -21,6 +22,8 @@ Comments::Comments(NotesOfTheDay &notes, QWidget *parent)
 void Comments::Refresh() {
   setWindowTitle(notes_.Caption());
   if (notes_.Visible() && !isVisible()) {
+    if (parentWidget())
+      PlaceOver(*this, *parentWidget());
     show();
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 #include "mainwindow/ForecastViewer.h"
 #include "mainwindow/ui/Comments.h"
 #include "mapview/ui/MapOptionsFrame.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -76,7 +77,9 @@ void DayFilesViews::Refresh() {
     }
     file1_->setCurrentRow(list.ListIndex);
   }
-  file1_->setGeometry(int(list.Left), int(list.Top), int(list.Width), int(list.Height));
+  // Whole inside the window, however small it is.
+  const QRect place(int(list.Left), int(list.Top), int(list.Width), int(list.Height));
+  file1_->setGeometry(KeptInside(place, file1_->parentWidget()->rect()));
   file1_->setVisible(list.Visible);
   if (list.Visible)
     file1_->raise();

@@ -4,6 +4,7 @@
 #include "mainwindow/WindowFit.h"
 #include "mainwindow/ui/Help.h"
 #include "platform/ProgramEnd.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -101,18 +102,60 @@ void Filesform::ShowHelp() {
     EndProgram(end);
     return;
   }
-  help_->show();
   help_->Centre();
+  help_->show();
+}
+
+void Filesform::GiveFocusHome() {
+  if (focusHome_ && focusHome_->isVisible()) {
+    focusHome_->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget *focus = focusWidget()) {
+    // Without a map the window itself takes the keys.
+    focus->clearFocus();
+  }
+}
+
+void Filesform::Hiding(QWidget &widget) {
+  if (widget.window() == this) {
+    // focusWidget() is the window's own record, kept while another window (a question) is
+    // active; the focus comes back to it when this window is active again.
+    QWidget *focus = focusWidget();
+    if (&widget != this && focus && (focus == &widget || widget.isAncestorOf(focus)))
+      GiveFocusHome();
+    return;
+  }
+  // One of the program's own windows (not a question or a menu) closes: the pilot is back on
+  // the map, unless another window of the program has become the active one meanwhile.
+  if (!widget.isWindow() || widget.windowType() != Qt::Window || shutDown_ || !isVisible())
+    return;
+  QWidget *active = QApplication::activeWindow();
+  if (active && active != &widget && active != this)
+    return;
+  activateWindow();
+  GiveFocusHome();
 }
 
 bool Filesform::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+  if (!watched->isWidgetType())
+    return false;
+  if (event->type() == QEvent::Hide && !event->spontaneous()) {
+    Hiding(*static_cast<QWidget *>(watched));
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress)
     return false;
   // The event travels up from the focused control to its parents; act on its first delivery only.
   auto *target = static_cast<QWidget *>(watched);
   QWidget *focus = QApplication::focusWidget();
   if (target->window() != this || target != (focus ? focus : this))
     return false;
+  if (target != this && !target->isVisibleTo(this)) {
+    // A key must never act on a control the pilot cannot see; it goes to the map instead.
+    GiveFocusHome();
+    QWidget *home = QApplication::focusWidget();
+    QCoreApplication::sendEvent(home && home != target ? home : this, event);
+    return true;
+  }
   auto *key = static_cast<QKeyEvent *>(event);
   // The corners of a map capture; passed on afterwards, like every other key the window sees.
   if (KeyPress && (key->text() == QLatin1String("1") || key->text() == QLatin1String("2")))

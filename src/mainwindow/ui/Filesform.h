@@ -31,6 +31,11 @@ public:
   void ShowHelp();
   Help *HelpWindow() const { return help_; }
 
+  // Where the keyboard focus goes when the control or frame that had it is hidden, and when one
+  // of the program's own windows closes: the map, where the window's keys act.
+  void SetFocusHome(QWidget *home) { focusHome_ = home; }
+  void GiveFocusHome();
+
   // Steps that other subsystems own; they set these as they are built.
   StartupHooks startupHooks;
   ActivationHooks activationHooks;
@@ -64,12 +69,15 @@ private:
   void Shutdown();
   // A screen smaller than the window gets a window that fits it, at its top-left corner.
   void FitToScreen();
+  // A control or window is being hidden: the focus must not stay behind on it.
+  void Hiding(QWidget &widget);
 
   AppState &state_;
   Dialogs &dialogs_;
   const Clock &clock_;
   QString programFolder_;
   QPointer<Help> help_;
+  QPointer<QWidget> focusHome_;
   bool starting_ = false;
   bool started_ = false;
   bool shutDown_ = false;

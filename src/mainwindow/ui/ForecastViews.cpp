@@ -21,6 +21,7 @@
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
 #include "mapview/ui/TaskForm.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -47,6 +48,10 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   // Bottom to top: the map, the frame, the colour window, the bar.
   map_ = new MapPictureWidget(state.map, &client_);
   map_->setMouseTracking(true);
+  // The map holds the keyboard when nothing else needs it: the window's keys act there.
+  map_->setFocusPolicy(Qt::StrongFocus);
+  window.SetFocusHome(map_);
+  map_->setFocus(Qt::OtherFocusReason);
   options_ = new MapOptionsFrame(state.map.MapOptions, &client_);
   colors_ = new ColorScaleWidget(state.colors.Window, &client_);
   picker_ = new ColorPickerWidget(state.colors.Colors, &client_);
@@ -231,6 +236,8 @@ int ForecastViews::ShowPopupMenu(const QStringList &captions) {
 void ForecastViews::ShowTaskForm() {
   if (!taskForm_)
     taskForm_ = new TaskForm(state_.task.TaskForm, client_.window());
+  if (taskForm_->isHidden())
+    PlaceOver(*taskForm_, client_);
   taskForm_->ShowWithFocus();
 }
 

@@ -2,7 +2,9 @@
 
 #include "mainwindow/HelpText.h"
 
-#include <QScreen>
+#include "platform/ui/WindowPlacement.h"
+
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -22,14 +24,14 @@ Help::Help(const QString &appDir, Dialogs &dialogs, QWidget *parent)
   resize(720, 640);
 }
 
-void Help::Centre() {
-  const QScreen *s = screen();
-  if (!s)
+void Help::Centre() { PlaceOver(*this, *this, CentreOn::Screen); }
+
+void Help::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
     return;
-  const QRect area = s->geometry();
-  const QSize outer = frameGeometry().size();
-  move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-       area.top() + std::max(0, (area.height() - outer.height()) / 2));
+  }
+  QWidget::keyPressEvent(event);
 }
 
 } // namespace kelvara

@@ -17,8 +17,13 @@ public:
   Help(const QString &appDir, Dialogs &dialogs, QWidget *parent = nullptr);
 
   const QTextEdit &HelpRTF() const { return *text_; }
-  // Centres the window on its screen, keeping it on screen when it is larger.
+  // Centres the window on its screen, whole inside the screen's free area (made smaller where
+  // the screen is smaller than the window).
   void Centre();
+
+protected:
+  // Esc closes the window, as its close box does.
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   QTextEdit *text_;

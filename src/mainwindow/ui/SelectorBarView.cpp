@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,13 +99,15 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
     auto *button = new QToolButton(&client_);
     button->setArrowType(Qt::DownArrow);
     button->setStyleSheet(QStringLiteral("QToolButton { background: white; }"));
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab and opened with Space; a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QToolButton::clicked, this, [this, s] { Run([&] { ToggleList(ctx_.bar, s); }); });
     buttons_[i] = button;
 
     auto *list = new QListWidget(&client_);
     list->setFont(ListFont());
     list->hide();
+    list->installEventFilter(this);
     connect(list, &QListWidget::itemClicked, this,
             [this, s, list](QListWidgetItem *item) { Picked(s, list->row(item)); });
     lists_[i] = list;
@@ -119,7 +122,7 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
   auto makeButton = [this](const QString &caption, double points) {
     auto *b = new QPushButton(caption, &client_);
     b->setFont(ArialFont(points));
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
   };
   prevTime_ = makeButton(QStringLiteral("Prev Time"), 9.75);
@@ -162,21 +165,7 @@ void SelectorBarView::Render() {
     if (changed || box.width() != width)
       ShowWhole(box, s);
     Place(*buttons_[i], bar.DropButton(s));
-
-    QListWidget &list = *lists_[i];
-    const BarList &model = bar.List(s);
-    QStringList shown;
-    for (int r = 0; r < list.count(); ++r)
-      shown << list.item(r)->text();
-    if (shown != model.Items) {
-      list.clear();
-      list.addItems(model.Items);
-    }
-    {
-      const QSignalBlocker quiet(&list);
-      list.setCurrentRow(model.ListIndex);
-    }
-    Place(list, model);
+    RenderList(s);
   }
   fcst_->setText(ctx_.sel.Fcst);
   Place(*fcst_, bar.Fcst);
@@ -191,6 +180,52 @@ void SelectorBarView::Render() {
   for (BarSelector s : Selectors)
     if (bar.List(s).Visible)
       lists_[Index(s)]->raise();
+}
+
+void SelectorBarView::RenderList(BarSelector s) {
+  const size_t i = Index(s);
+  QListWidget &list = *lists_[i];
+  const BarList &model = ctx_.bar.List(s);
+  QStringList shown;
+  for (int r = 0; r < list.count(); ++r)
+    shown << list.item(r)->text();
+  const bool refilled = shown != model.Items;
+  if (refilled) {
+    list.clear();
+    list.addItems(model.Items);
+  }
+  const bool opening = model.Visible && list.isHidden();
+  Place(list, model);
+  // While the list is open the pilot's arrow keys own the highlight; only a change from the
+  // logic (a refill, a time step) moves it.
+  if (opening || refilled || model.ListIndex != shownListIndex_[i]) {
+    const qsizetype choice = opening ? model.Items.indexOf(SelectorText(ctx_.sel, s)) : -1;
+    const QSignalBlocker quiet(&list);
+    list.setCurrentRow(choice >= 0 ? static_cast<int>(choice) : model.ListIndex);
+    if (list.currentItem())
+      list.scrollToItem(list.currentItem());
+  }
+  shownListIndex_[i] = model.ListIndex;
+  if (opening)
+    list.setFocus(Qt::PopupFocusReason);
+}
+
+bool SelectorBarView::ListKey(BarSelector s, const QKeyEvent &key) {
+  if (key.modifiers() & ~Qt::KeypadModifier)
+    return false;
+  switch (key.key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (const int row = lists_[Index(s)]->currentRow(); row >= 0)
+      Picked(s, row);
+    return true;
+  case Qt::Key_Escape:
+    CombosOff(ctx_.bar);
+    Render();
+    return true;
+  default:
+    return false; // the arrows, Home, End and the page keys move the highlight
+  }
 }
 
 void SelectorBarView::RepaintBusyLine() {
@@ -224,6 +259,12 @@ void SelectorBarView::Picked(BarSelector s, int row) {
 
 bool SelectorBarView::eventFilter(QObject *watched, QEvent *event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress) {
+    for (BarSelector s : Selectors)
+      if (watched == lists_[Index(s)])
+        return ListKey(s, *static_cast<QKeyEvent *>(event));
+    return QObject::eventFilter(watched, event);
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonDblClick)
     return QObject::eventFilter(watched, event);

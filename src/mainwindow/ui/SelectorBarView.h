@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,7 +24,8 @@ struct SelectorContext;
 //
 // Each selector is three plain widgets (a read-only box, a drop-down button, a hidden list), so
 // that one list open at a time, a pick handled completely before its list closes, and the quiet
-// handlers while SuppressCombos is set behave exactly as the logic decides.
+// handlers while SuppressCombos is set behave exactly as the logic decides. An open list takes
+// the keyboard: the arrows move its highlight, Return picks as a click does, Esc closes it.
 class SelectorBarView : public QObject {
   Q_OBJECT
 public:
@@ -55,6 +57,9 @@ protected:
 private:
   static size_t Index(BarSelector s) { return static_cast<size_t>(s); }
   void Picked(BarSelector s, int row);
+  bool ListKey(BarSelector s, const QKeyEvent &key);
+  // Shows the model's list; an opening list marks the current choice and takes the keyboard.
+  void RenderList(BarSelector s);
   // Runs a handler with the hourglass over the window, then renders the result.
   template <typename F> void Run(F &&handler);
 
@@ -63,6 +68,7 @@ private:
   std::array<QLineEdit *, 4> boxes_{};
   std::array<QToolButton *, 4> buttons_{};
   std::array<QListWidget *, 4> lists_{};
+  std::array<int, 4> shownListIndex_{-1, -1, -1, -1}; // the model's ListIndex last rendered
   QLineEdit *fcst_ = nullptr;
   QPushButton *prevTime_ = nullptr;
   QPushButton *nextTime_ = nullptr;

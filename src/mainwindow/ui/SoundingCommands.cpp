@@ -5,6 +5,7 @@
 #include "mainwindow/ui/SoundOptionsWindow.h"
 #include "mapview/MapInteraction.h"
 #include "mapview/MapMouseState.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace kelvara {
 
@@ -27,10 +28,14 @@ void SoundingCommands::BindMenu(MapInteractionHooks &menu, const MapMouseState &
 }
 
 void SoundingCommands::ShowOptions() {
-  mnuSoundingOptions_Click(ctx_);
   // A window of its own (not a child of the main window), so the map stays usable beside it.
   if (!window_)
     window_ = new SoundOptionsWindow(ctx_);
+  const bool opening = window_->isHidden();
+  mnuSoundingOptions_Click(ctx_);
+  if (opening)
+    if (const auto *owner = qobject_cast<const QWidget *>(parent()))
+      PlaceOver(*window_, *owner);
   window_->Refresh();
   window_->raise();
   window_->activateWindow();

@@ -1,6 +1,7 @@
 #include "mapview/ui/ColorPickerWidget.h"
 
 #include "mapview/ColorScaleWindowModel.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,8 +21,12 @@ ColorPickerWidget::ColorPickerWidget(const ColorPickerModel &model, QWidget *par
 }
 
 void ColorPickerWidget::Refresh() {
-  setGeometry(static_cast<int>(std::lround(model_.Left)), static_cast<int>(std::lround(model_.Top)),
+  QRect place(static_cast<int>(std::lround(model_.Left)), static_cast<int>(std::lround(model_.Top)),
               static_cast<int>(model_.Width), static_cast<int>(model_.Height));
+  // Beside a pointer near the window's edge it would reach past it: it moves in, whole.
+  if (parentWidget())
+    place = KeptInside(place, parentWidget()->rect());
+  setGeometry(place);
   setVisible(model_.Visible);
   if (model_.Visible)
     raise();

@@ -1,0 +1,49 @@
+#include "platform/ui/WindowPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace kelvara {
+
+QRect KeptInside(QRect wanted, const QRect &area) {
+  wanted.setWidth(std::min(wanted.width(), area.width()));
+  wanted.setHeight(std::min(wanted.height(), area.height()));
+  const QPoint lastTopLeft(area.left() + area.width() - wanted.width(),
+                           area.top() + area.height() - wanted.height());
+  wanted.moveTo(std::clamp(wanted.left(), area.left(), lastTopLeft.x()),
+                std::clamp(wanted.top(), area.top(), lastTopLeft.y()));
+  return wanted;
+}
+
+QRect PlacedOver(QSize outer, const QRect &over, const QRect &area) {
+  QRect placed(QPoint(0, 0), outer);
+  placed.moveCenter(over.center());
+  return KeptInside(placed, area);
+}
+
+void PlaceOver(QWidget &window, const QWidget &owner, CentreOn centre) {
+  const QWidget &main = *owner.window();
+  const QScreen *screen = main.screen();
+  if (!screen)
+    return;
+  const QRect area = screen->availableGeometry();
+  if (!window.testAttribute(Qt::WA_Resized))
+    window.adjustSize(); // what its first show would give it
+  const QRect inner = window.geometry();
+  const QRect outer = window.frameGeometry();
+  const QMargins frame = window.isVisible() && outer != inner
+                             ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                        outer.right() - inner.right(),
+                                        outer.bottom() - inner.bottom())
+                             : TypicalFrame;
+  const QRect over = centre == CentreOn::Owner ? main.frameGeometry() : area;
+  const QRect placed = PlacedOver(window.size().grownBy(frame), over, area);
+  const QSize fitted = placed.size().shrunkBy(frame);
+  if (fitted != window.size())
+    window.resize(fitted.expandedTo(window.minimumSize()));
+  // A window's position is its frame's.
+  window.move(placed.topLeft());
+}
+
+} // namespace kelvara

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace kelvara {
+
+// What a window manager's frame usually adds before the real frame is known (title bar on top).
+inline constexpr QMargins TypicalFrame{8, 32, 8, 8};
+
+// `wanted` moved, and cut down to `area`'s size where it is larger, so that it lies whole inside
+// `area`. A rectangle that already fits keeps its place.
+QRect KeptInside(QRect wanted, const QRect &area);
+
+// Where a window of outer size `outer` opens: centred over `over`, then kept inside `area`.
+QRect PlacedOver(QSize outer, const QRect &over, const QRect &area);
+
+enum class CentreOn { Owner, Screen };
+
+// Places a window of its own (not yet shown, or shown again) over the window of `owner`, or in
+// the middle of the owner's screen, whole inside the screen's available area: a window larger
+// than that area is made smaller. A window that was never shown is measured with a typical
+// frame, since the real one is known only once the window manager has framed it.
+void PlaceOver(QWidget &window, const QWidget &owner, CentreOn centre = CentreOn::Owner);
+
+} // namespace kelvara
