@@ -8,6 +8,7 @@
 #include "mainwindow/ui/SoundOptionsWindow.h"
 #include "mainwindow/ui/SoundingCommands.h"
 #include "mapview/ui/ColorPickerWidget.h"
+#include "mapview/ui/ColorScaleWidget.h"
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
 #include "mapview/ui/TaskForm.h"
@@ -55,16 +56,14 @@ protected:
     if (QWidget *after = QApplication::focusWidget()) // none while a closed window hands over
       QApplication::sendEvent(after, &release);
   }
-  // Tab from the map until `target` has the keyboard, through visible controls only.
-  void TabTo(QWidget &target) {
+  // Tab from the map along the bar, left to right, before any open frame or window: `target`
+  // has the keyboard after `tabs` presses.
+  void TabTo(QWidget &target, int tabs) {
     ASSERT_EQ(QApplication::focusWidget(), &views.MapPicture());
-    for (int i = 0; i < 20 && QApplication::focusWidget() != &target; ++i) {
+    for (int i = 0; i < tabs; ++i)
       Key(Qt::Key_Tab);
-      ASSERT_TRUE(QApplication::focusWidget()->isVisible())
-          << "Tab reached a hidden control: "
-          << QApplication::focusWidget()->metaObject()->className();
-    }
-    ASSERT_EQ(QApplication::focusWidget(), &target);
+    ASSERT_EQ(QApplication::focusWidget(), &target)
+        << QApplication::focusWidget()->metaObject()->className();
   }
   bool MapHasTheKeyboard() { return QApplication::focusWidget() == &views.MapPicture(); }
 };
@@ -99,7 +98,7 @@ TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone)
   SelectorBarView &bar = views.Bar();
   const QString firstParameter = bar.Box(BarSelector::Parameter).text();
 
-  TabTo(bar.DropButton(BarSelector::Parameter));
+  TabTo(bar.DropButton(BarSelector::Parameter), 3);
   Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   QListWidget &parameters = bar.List(BarSelector::Parameter);
   ASSERT_TRUE(parameters.isVisible());
@@ -113,7 +112,8 @@ TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone)
   EXPECT_NE(secondParameter, firstParameter);
   EXPECT_TRUE(MapHasTheKeyboard());
 
-  TabTo(bar.DropButton(BarSelector::Date));
+  ASSERT_TRUE(views.ColorScale().isVisible()) << "the new parameter opens the colour window";
+  TabTo(bar.DropButton(BarSelector::Date), 2); // its controls come after the bar's
   Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   QListWidget &dateList = bar.List(BarSelector::Date);
   ASSERT_TRUE(dateList.isVisible());

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <algorithm>
 
 namespace kelvara {
@@ -57,6 +58,16 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   picker_ = new ColorPickerWidget(state.colors.Colors, &client_);
   bar_ = new SelectorBarView(viewer.Selectors(), client_);
   bar_->AfterHandler = [this] { Refresh(); };
+  // Tab from the map goes along the bar first, left to right, before any open frame or window.
+  QWidget *previous = map_;
+  for (QWidget *next : std::initializer_list<QWidget *>{
+           &bar_->DropButton(BarSelector::Map), &bar_->DropButton(BarSelector::Date),
+           &bar_->DropButton(BarSelector::Parameter), &bar_->DropButton(BarSelector::Time),
+           &bar_->PrevTimeButton(), &bar_->NextTimeButton(), &bar_->SliderOnButton(),
+           &bar_->OptionsOnButton()}) {
+    QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
   availability_ = new AvailabilityViews(window, *options_, state, viewer, [this] { Refresh(); });
   drZarn_ = new QPushButton(QStringLiteral("Dr. Zarn Registration Info"), options_);
