@@ -34,7 +34,6 @@ public:
   // Where the keyboard focus goes when the control or frame that had it is hidden, and when one
   // of the program's own windows closes: the map, where the window's keys act.
   void SetFocusHome(QWidget *home) { focusHome_ = home; }
-  void GiveFocusHome();
 
   // Steps that other subsystems own; they set these as they are built.
   StartupHooks startupHooks;
@@ -71,6 +70,7 @@ private:
   void FitToScreen();
   // A control or window is being hidden: the focus must not stay behind on it.
   void Hiding(QWidget &widget);
+  void GiveFocusHome();
 
   AppState &state_;
   Dialogs &dialogs_;
