@@ -28,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int cols = Window(data[1], GridCols);
   const int rows = Window(data[2], GridRows);
   QByteArray bytes = fuzz::Bytes(data + 3, size - 3);
+  DataSet dataSet;
   if (compressBody && bytes.size() >= 16) {
     QByteArray body = bytes.mid(16);
-    if (CompressString(body) != 0)
+    if (dataSet.codec.CompressString(body) != 0)
       return 0;
     bytes = bytes.left(16) + body;
   }
 
-  DataSet dataSet;
   dataSet.Allocate(1, 1);
   dataSet.CellGrid(1, 1, 1, 1) = 4242;
   dataSet.NCols = 1;

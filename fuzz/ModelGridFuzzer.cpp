@@ -23,12 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   static QTemporaryDir dir;
   static ModelGrid grid;
+  // Any level writes a stream the loader must take; the fastest keeps the iterations quick.
+  static ZlibCodec codec(1);
   QByteArray bytes = fuzz::Bytes(data + 1, size - 1);
   if ((data[0] & 1) && bytes.size() >= 10) {
     QByteArray payload = bytes.mid(10, ModelGridPayloadBytes);
     const qsizetype length = (data[0] & 2) ? ModelGridPayloadBytes : payload.size();
     payload.append(QByteArray(length - payload.size(), '\0'));
-    if (CompressString(payload) != 0)
+    if (codec.CompressString(payload) != 0)
       return 0;
     bytes = bytes.left(10) + payload;
   }

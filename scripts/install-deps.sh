@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev libzip-dev libsodium-dev
+  qt6-base-dev libgl-dev zlib1g-dev libdeflate-dev libcurl4-openssl-dev libzip-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libproj-dev
   fonts-liberation fontconfig
 )

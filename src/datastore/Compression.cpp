@@ -1,41 +1,88 @@
 #include "datastore/Compression.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
-#include <cmath>
-#include <limits>
+#include <utility>
 
 namespace kelvara {
 
-int CompressString(QByteArray &s) {
-  // compressBound is the size zlib guarantees to be enough; the old rule of 1.01 x length + 12
-  // falls short of it for very small inputs.
-  const uLong sourceLength = static_cast<uLong>(s.size());
-  uLongf destLength = compressBound(sourceLength);
-  QByteArray dest(static_cast<qsizetype>(destLength), Qt::Uninitialized);
-  const int status = compress(reinterpret_cast<Bytef *>(dest.data()), &destLength,
-                              reinterpret_cast<const Bytef *>(s.constData()), sourceLength);
-  if (status != Z_OK)
-    return status;
-  dest.truncate(static_cast<qsizetype>(destLength));
-  s = std::move(dest);
-  return status;
+ZlibCodec::~ZlibCodec() { Release(); }
+
+ZlibCodec::ZlibCodec(ZlibCodec &&other) noexcept
+    : level_(other.level_), compressor_(std::exchange(other.compressor_, nullptr)),
+      decompressor_(std::exchange(other.decompressor_, nullptr)) {}
+
+ZlibCodec &ZlibCodec::operator=(ZlibCodec &&other) noexcept {
+  if (this != &other) {
+    Release();
+    level_ = other.level_;
+    compressor_ = std::exchange(other.compressor_, nullptr);
+    decompressor_ = std::exchange(other.decompressor_, nullptr);
+  }
+  return *this;
 }
 
-int DecompressString(QByteArray &s, qsizetype uncompressedLength) {
+void ZlibCodec::Release() noexcept {
+  libdeflate_free_compressor(compressor_);
+  libdeflate_free_decompressor(decompressor_);
+  compressor_ = nullptr;
+  decompressor_ = nullptr;
+}
+
+qsizetype ZlibCodec::CompressBound(qsizetype length) {
+  // With no compressor the bound holds for every level.
+  return qsizetype(libdeflate_zlib_compress_bound(nullptr, std::size_t(length)));
+}
+
+qsizetype ZlibCodec::Compress(const char *in, qsizetype length, char *out, qsizetype capacity) {
+  if (length < 0 || capacity < 0)
+    return 0;
+  if (!compressor_)
+    compressor_ = libdeflate_alloc_compressor(level_);
+  if (!compressor_)
+    return 0;
+  return qsizetype(libdeflate_zlib_compress(compressor_, in, std::size_t(length), out,
+                                            std::size_t(capacity)));
+}
+
+int ZlibCodec::Decompress(const char *in, qsizetype length, char *out, qsizetype outLength) {
+  if (length < 0 || outLength < 0)
+    return Z_DATA_ERROR;
+  if (!decompressor_)
+    decompressor_ = libdeflate_alloc_decompressor();
+  if (!decompressor_)
+    return Z_MEM_ERROR;
+  // Without a place for the actual length, libdeflate refuses a stream that does not fill
+  // `out` exactly.
+  switch (libdeflate_zlib_decompress(decompressor_, in, std::size_t(length), out,
+                                     std::size_t(outLength), nullptr)) {
+  case LIBDEFLATE_SUCCESS:
+    return Z_OK;
+  case LIBDEFLATE_INSUFFICIENT_SPACE:
+    return Z_BUF_ERROR;
+  default: // bad data, or fewer bytes than the header gives
+    return Z_DATA_ERROR;
+  }
+}
+
+int ZlibCodec::CompressString(QByteArray &s) {
+  QByteArray dest(CompressBound(s.size()), Qt::Uninitialized);
+  const qsizetype size = Compress(s.constData(), s.size(), dest.data(), dest.size());
+  if (size == 0)
+    return Z_MEM_ERROR;
+  dest.truncate(size);
+  s = std::move(dest);
+  return Z_OK;
+}
+
+int ZlibCodec::DecompressString(QByteArray &s, qsizetype uncompressedLength) {
   if (uncompressedLength < 0)
     return Z_DATA_ERROR;
-  const double room = std::round(static_cast<double>(uncompressedLength) * 1.01 + 12);
-  if (room > static_cast<double>(std::numeric_limits<qsizetype>::max() / 2))
-    return Z_MEM_ERROR;
-  uLongf destLength = static_cast<uLongf>(room);
-  QByteArray dest(static_cast<qsizetype>(destLength), Qt::Uninitialized);
-  const int status = uncompress(reinterpret_cast<Bytef *>(dest.data()), &destLength,
-                                reinterpret_cast<const Bytef *>(s.constData()),
-                                static_cast<uLong>(s.size()));
+  QByteArray dest(uncompressedLength, Qt::Uninitialized);
+  const int status = Decompress(s.constData(), s.size(), dest.data(), dest.size());
   if (status != Z_OK)
     return status;
-  dest.truncate(static_cast<qsizetype>(destLength));
   s = std::move(dest);
   return status;
 }

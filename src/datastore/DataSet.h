@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/Compression.h"
 #include "datastore/Constants.h"
 
 #include <QString>
@@ -31,6 +32,12 @@ struct DataSet {
   // Throws std::out_of_range for a window outside 0..GridCols x 0..GridRows, so that a damaged
   // header can never make the program allocate beyond the model grid.
   void Allocate(int cols, int rows);
+
+  // Allocate for a caller that then writes every value of parameters 1..filledParms and time
+  // indexes 1..filledTimes at columns and rows from 1 (a loader walking a stored file): those
+  // are left as they happen to be, everything else is 0, as after Allocate. Spares the loader
+  // zeroing tens of megabytes it is about to overwrite.
+  void AllocateToFill(int cols, int rows, int filledParms, int filledTimes);
 
   std::int16_t &CellHeader(int parameter, int timeIndex, int item) {
     return cellHeader_[HeaderIndex(parameter, timeIndex, item)];
@@ -91,7 +98,15 @@ struct DataSet {
   std::int32_t IndexsValue4 = 0; // last model-grid row of the window
   double HdrAnalZ = 0;    // analysis hour, Zulu
 
+  // Writes and reads the data set's files. It lives as long as the data set, so the saves after
+  // every download batch and the loads at every date change reuse its compressor and
+  // decompressor. A working tool rather than part of the values, hence usable on a const data
+  // set; like the data set itself, used on the user-interface thread only.
+  mutable ZlibCodec codec{DataSetCompressionLevel};
+
 private:
+  void SetWindow(int cols, int rows);
+
   static std::size_t HeaderIndex(int parameter, int timeIndex, int item) {
     return (std::size_t(parameter) * TimeDim + std::size_t(timeIndex)) * ItemDim + std::size_t(item);
   }

@@ -5,6 +5,7 @@
 #include "datastore/DataSet.h"
 #include "datastore/DataSetHooks.h"
 #include "datastore/DateNames.h"
+#include "datastore/FileHelpers.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
@@ -18,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace kelvara {
 
@@ -123,11 +125,16 @@ QByteArray DataSetFileBytes(const DataSet &dataSet) {
         out += 2 * qint64(rows);
       }
 
-  if (CompressString(body) != 0)
+  // The stream goes straight behind the header: no copy of it is made to join the two.
+  QByteArray file(HeaderBytes + ZlibCodec::CompressBound(length), Qt::Uninitialized);
+  const QByteArray header = QByteArray::number(length).leftJustified(SizeFieldBytes, ' ') + "151622";
+  std::memcpy(file.data(), header.constData(), HeaderBytes);
+  const qsizetype streamBytes = dataSet.codec.Compress(body.constData(), body.size(),
+                                                       file.data() + HeaderBytes,
+                                                       file.size() - HeaderBytes);
+  if (streamBytes == 0)
     return QByteArray();
-  QByteArray file = QByteArray::number(length).leftJustified(SizeFieldBytes, ' ');
-  file += "151622";
-  file += body;
+  file.truncate(HeaderBytes + streamBytes);
   return file;
 }
 
@@ -205,19 +212,21 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
   const qint64 needed = BodyBytes(parms, times, items, cols, rows);
   if (!(length >= double(needed)))
     return QStringLiteral("its body is shorter than its layout needs");
-  if (length > double(MaxBodyBytes))
+  // The stream must decompress to exactly the length given, so a fraction can never match.
+  if (length > double(MaxBodyBytes) || length != std::floor(length))
     return QStringLiteral("its size field is out of range");
 
-  QByteArray body = bytes.mid(streamStart);
-  if (DecompressString(body, qsizetype(length)) != 0)
-    return QStringLiteral("its data do not decompress");
-  if (body.size() < needed)
-    return QStringLiteral("its body is shorter than its layout needs");
+  // The stream is read where it lies in the file's bytes; the body goes into a buffer left
+  // uninitialised, since the walk below reads it once and the stream fills it whole or is refused.
+  const auto body = std::make_unique_for_overwrite<char[]>(std::size_t(length));
+  if (dataSet.codec.Decompress(bytes.constData() + streamStart, bytes.size() - streamStart,
+                               body.get(), qsizetype(length)) != 0)
+    return QStringLiteral("its data do not decompress to the length its size field gives");
 
-  dataSet.Allocate(cols, rows);
+  dataSet.AllocateToFill(cols, rows, parms, times);
   dataSet.NCols = dataSet.NColsLoaded = cols;
   dataSet.NRows = dataSet.NRowsLoaded = rows;
-  const char *in = body.constData();
+  const char *in = body.get();
   for (int p = 1; p <= parms; ++p)
     for (int t = 1; t <= times; ++t) {
       GetValues(dataSet.HeaderRecord(p, t), in, items);
@@ -243,8 +252,13 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
                     file.errorString());
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  if (const auto error = DecodeDataSetFile(bytes, cols, rows, dataSet)) {
+  const std::optional<QByteArray> bytes = ReadWholeFile(file);
+  if (!bytes) {
+    dialogs.Message(QStringLiteral("Could not read the data set ") + path + QStringLiteral(": ") +
+                    file.errorString());
+    return false;
+  }
+  if (const auto error = DecodeDataSetFile(*bytes, cols, rows, dataSet)) {
     dialogs.Message(QStringLiteral("The data set ") + path +
                     QStringLiteral(" is damaged and was not loaded: ") + *error + QLatin1Char('.'));
     return false;

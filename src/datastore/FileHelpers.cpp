@@ -1,6 +1,7 @@
 #include "datastore/FileHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <curl/curl.h>
 
@@ -11,6 +12,16 @@
 #include <mutex>
 
 namespace kelvara {
+
+std::optional<QByteArray> ReadWholeFile(QFile &file) {
+  const qint64 size = file.size();
+  if (size < 0)
+    return std::nullopt;
+  QByteArray bytes(size, Qt::Uninitialized);
+  if (file.read(bytes.data(), size) != size)
+    return std::nullopt;
+  return bytes;
+}
 
 bool FileExists(const QString &path) {
   if (path.isEmpty())

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+class QFile;
 
 namespace kelvara {
 
 // Whether a file is there. Only a plain "not found" answers false: an unreadable file or a
 // folder that cannot be searched counts as present, so that no caller overwrites it.
 bool FileExists(const QString &path);
+
+// The whole of an open file, read with one call for its size: on files of megabytes several
+// times quicker than QIODevice::readAll. Nothing when the read fails or comes up short.
+std::optional<QByteArray> ReadWholeFile(QFile &file);
 
 // The map pictures in `dir`: files named <map>.bmp with the extension in any case, sorted by name
 // without regard to case.

@@ -2,6 +2,7 @@
 
 #include "datastore/BytePackers.h"
 #include "datastore/Compression.h"
+#include "datastore/FileHelpers.h"
 #include "datastore/ModelGrid.h"
 #include "datastore/TextHelpers.h"
 #include "platform/Dialogs.h"
@@ -11,7 +12,9 @@
 #include <QSaveFile>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace kelvara {
 
@@ -33,7 +36,9 @@ QByteArray ModelGridFileBytes(const ModelGrid &grid) {
         payload[qsizetype(4 * i + b)] = static_cast<char>((u >> (8 * b)) & 0xFF);
     }
   }
-  if (CompressString(payload) != 0)
+  // The grid is written once per rebuild: a codec of its own costs nothing worth keeping.
+  ZlibCodec codec(ModelGridCompressionLevel);
+  if (codec.CompressString(payload) != 0)
     return QByteArray();
   return QByteArray::number(ModelGridPayloadBytes).rightJustified(SizeFieldBytes, ' ') + payload;
 }
@@ -52,25 +57,32 @@ std::optional<QString> ReadModelGridFile(const QString &path, ModelGrid &grid) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return file.errorString();
-  QByteArray bytes = file.readAll();
+  const std::optional<QByteArray> read = ReadWholeFile(file);
+  if (!read)
+    return file.errorString();
+  const QByteArray &bytes = *read;
   if (bytes.size() < SizeFieldBytes)
     return QStringLiteral("the file is shorter than its size field");
   const double length = LeadingNumber(std::string_view(bytes.constData(), SizeFieldBytes));
   // The payload size is fixed; a size field that promises less would leave the copy below
-  // reading past the payload, and one far beyond it is damage, not a reason to allocate.
-  if (!(length >= double(ModelGridPayloadBytes) && length <= 2.0 * ModelGridPayloadBytes))
+  // reading past the payload, and one far beyond it is damage, not a reason to allocate. The
+  // stream must decompress to exactly the length given, so a fraction can never match.
+  if (!(length >= double(ModelGridPayloadBytes) && length <= 2.0 * ModelGridPayloadBytes) ||
+      length != std::floor(length))
     return QStringLiteral("its size field does not give the model grid's size");
-  bytes.remove(0, SizeFieldBytes);
-  if (DecompressString(bytes, qsizetype(length)) != 0)
-    return QStringLiteral("its data do not decompress");
-  if (bytes.size() < ModelGridPayloadBytes)
-    return QStringLiteral("its data are shorter than the model grid");
+
+  // Read once per run: a codec of its own costs nothing worth keeping.
+  ZlibCodec codec(ModelGridCompressionLevel);
+  const auto payload = std::make_unique_for_overwrite<char[]>(std::size_t(length));
+  if (codec.Decompress(bytes.constData() + SizeFieldBytes, bytes.size() - SizeFieldBytes,
+                       payload.get(), qsizetype(length)) != 0)
+    return QStringLiteral("its data do not decompress to the length its size field gives");
 
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(grid.points.data(), bytes.constData(), std::size_t(ModelGridPayloadBytes));
+    std::memcpy(grid.points.data(), payload.get(), std::size_t(ModelGridPayloadBytes));
   } else {
     for (std::size_t i = 0; i < ModelGrid::ValueCount; ++i)
-      grid.points[i] = BytesToSingle(bytes.constData() + 4 * i);
+      grid.points[i] = BytesToSingle(payload.get() + 4 * i);
   }
   return std::nullopt;
 }

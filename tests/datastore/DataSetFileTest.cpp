@@ -11,7 +11,11 @@
 #include "QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
 
 using namespace kelvara;
 using kelvara::test::TempProgramDir;
@@ -48,8 +52,25 @@ QByteArray OldLayoutFile(const DataSet &d) {
         for (int r = 1; r <= d.AllocatedRows(); ++r)
           AppendInt(body, d.CellGrid(p, t, c, r));
   const QByteArray size = QByteArray::number(body.size()).leftJustified(10, ' ');
-  EXPECT_EQ(CompressString(body), 0);
+  ZlibCodec codec(DataSetCompressionLevel);
+  EXPECT_EQ(codec.CompressString(body), 0);
   return size + body;
+}
+
+// A data set of the window cols x rows with every value set, index 0 and unused items included:
+// a load into it must leave nothing of it behind.
+std::unique_ptr<DataSet> UsedDataSet(int cols, int rows) {
+  auto d = std::make_unique<DataSet>();
+  d->Allocate(cols, rows);
+  for (int p = 0; p <= ParmCount; ++p)
+    for (int t = 0; t <= TimeCount; ++t) {
+      for (int i = 0; i < DataSet::ItemDim; ++i)
+        d->CellHeader(p, t, i) = 99;
+      for (int c = 0; c <= cols; ++c)
+        for (int r = 0; r <= rows; ++r)
+          d->CellGrid(p, t, c, r) = 99;
+    }
+  return d;
 }
 
 class DataSetFiles : public ::testing::Test {
@@ -122,13 +143,16 @@ TEST_F(DataSetFiles, SaveAndLoadRoundTrip) {
   const QByteArray file = dir.Read(Folder + name);
   EXPECT_EQ(file.left(16), QByteArray("27360     151622")); // 480 x (22 + 35)
 
-  DataSet loaded;
-  ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), name, dialogs));
-  EXPECT_EQ(loaded.NCols, 7);
-  EXPECT_EQ(loaded.NRows, 5);
-  EXPECT_EQ(loaded.NColsLoaded, 7);
-  EXPECT_EQ(loaded.NRowsLoaded, 5);
-  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  // Into a fresh data set, one of another window and one of the same window.
+  for (const auto &into : {std::make_unique<DataSet>(), UsedDataSet(9, 2), UsedDataSet(7, 5)}) {
+    DataSet &loaded = *into;
+    ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), name, dialogs));
+    EXPECT_EQ(loaded.NCols, 7);
+    EXPECT_EQ(loaded.NRows, 5);
+    EXPECT_EQ(loaded.NColsLoaded, 7);
+    EXPECT_EQ(loaded.NRowsLoaded, 5);
+    ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  }
   EXPECT_TRUE(dialogs.History().empty());
 }
 
@@ -136,9 +160,22 @@ TEST_F(DataSetFiles, OldLayoutIsReadWithItsCounts) {
   Fill(4, 3);
   const QString name = Stem + QStringLiteral("_4C_3R.zzd");
   dir.Write(Folder + name, OldLayoutFile(dataSet));
+  const auto loaded = UsedDataSet(4, 3);
+  ASSERT_TRUE(LoadDataSetFile(*loaded, dir.Path(), name, dialogs));
+  ExpectSame(dataSet, *loaded, 14, 16); // parameter 15 and items 16..21 are 0
+}
+
+// Every day stored so far was written by zlib's compress: tests/data holds one (of the values
+// FillPattern gives a 2 x 3 window, compressed by zlib at its default level).
+TEST_F(DataSetFiles, DayWrittenByZlibLoads) {
+  Fill(2, 3);
+  const QString name = Stem + QStringLiteral("_2C_3R.zzd");
+  QFile fixture(kelvara::test::TestDataDir() + name);
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  dir.Write(Folder + name, fixture.readAll());
   DataSet loaded;
   ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), name, dialogs));
-  ExpectSame(dataSet, loaded, 14, 16); // parameter 15 and items 16..21 stay 0
+  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
 }
 
 TEST_F(DataSetFiles, MinusOneIsStoredAsFFFF) {
@@ -146,13 +183,19 @@ TEST_F(DataSetFiles, MinusOneIsStoredAsFFFF) {
   dataSet.CellHeader(1, 1, 0) = -1;
   dataSet.DataChanged = true;
   ASSERT_TRUE(Save());
-  QByteArray stored = dir.Read(Folder + Stem + QStringLiteral("_1C_1R.zzd"));
+  const QByteArray stored = dir.Read(Folder + Stem + QStringLiteral("_1C_1R.zzd"));
   EXPECT_EQ(stored.left(10), QByteArray("11040     "));
-  stored.remove(0, 16);
-  ASSERT_EQ(DecompressString(stored, 11040), 0);
-  ASSERT_EQ(stored.size(), 11040);
-  EXPECT_EQ(stored.left(2), QByteArray("\xFF\xFF", 2));
-  EXPECT_EQ(stored.count('\xFF'), 2);
+  // Any zlib reads the stored stream.
+  QByteArray body(11041, '\0');
+  uLongf bodyLength = uLongf(body.size());
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(body.data()), &bodyLength,
+                       reinterpret_cast<const Bytef *>(stored.constData() + 16),
+                       uLong(stored.size() - 16)),
+            Z_OK);
+  ASSERT_EQ(bodyLength, 11040u);
+  body.truncate(11040);
+  EXPECT_EQ(body.left(2), QByteArray("\xFF\xFF", 2));
+  EXPECT_EQ(body.count('\xFF'), 2);
 }
 
 TEST_F(DataSetFiles, DataSetWithoutAWindowIsNeverSaved) {
@@ -260,6 +303,13 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
   bigCounts.replace(10, 6, "991622");
   QByteArray hugeSize = good;
   hugeSize.replace(0, 10, "9999999999");
+  // 480 x (22 + 9) bytes: size fields two bytes off, each still enough for the window named.
+  QByteArray sizeTooLarge = good;
+  sizeTooLarge.replace(0, 10, "14882     ");
+  QByteArray sizeTooSmall = good;
+  sizeTooSmall.replace(0, 10, "14878     ");
+  QByteArray checksum = good;
+  checksum[checksum.size() - 1] = char(checksum[checksum.size() - 1] ^ 0x01);
 
   const struct {
     const char *what;
@@ -273,6 +323,9 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
       {"counts beyond the data set", bigCounts, QStringLiteral("_3C_3R.zzd")},
       {"size field beyond any data set", hugeSize, QStringLiteral("_3C_3R.zzd")},
       {"shorter than the size field", good.left(6), QStringLiteral("_3C_3R.zzd")},
+      {"stream holds less than its size field", sizeTooLarge, QStringLiteral("_3C_3R.zzd")},
+      {"stream holds more than its size field", sizeTooSmall, QStringLiteral("_3C_2R.zzd")},
+      {"checksum does not match", checksum, QStringLiteral("_3C_3R.zzd")},
   };
   for (const auto &c : cases) {
     const QString name = Stem + c.name;

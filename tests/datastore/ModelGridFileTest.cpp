@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -36,7 +37,8 @@ QByteArray NumberedPayload() {
 }
 
 QByteArray FileOf(QByteArray payload, const QByteArray &sizeField) {
-  EXPECT_EQ(CompressString(payload), 0);
+  ZlibCodec codec(ModelGridCompressionLevel);
+  EXPECT_EQ(codec.CompressString(payload), 0);
   return sizeField + payload;
 }
 
@@ -67,7 +69,16 @@ TEST(ModelGridFile, ValuesLandAtTheirByteOffsets) {
   EXPECT_EQ(ReadModelGridFile(dir.File(QStringLiteral("left.bin")), left), std::nullopt);
   EXPECT_EQ(left.points, grid.points);
   ASSERT_EQ(WriteModelGridFile(dir.File(QStringLiteral("again.bin")), grid), std::nullopt);
-  EXPECT_EQ(dir.Read(QStringLiteral("again.bin")).left(10), QByteArray("   1354500"));
+  const QByteArray written = dir.Read(QStringLiteral("again.bin"));
+  EXPECT_EQ(written.left(10), QByteArray("   1354500"));
+  // Any zlib reads the written stream.
+  QByteArray unpacked(ModelGridPayloadBytes + 1, '\0');
+  uLongf unpackedLength = uLongf(unpacked.size());
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(unpacked.data()), &unpackedLength,
+                       reinterpret_cast<const Bytef *>(written.constData() + 10),
+                       uLong(written.size() - 10)),
+            Z_OK);
+  EXPECT_EQ(unpacked.left(qsizetype(unpackedLength)), payload);
   ModelGrid again;
   EXPECT_EQ(ReadModelGridFile(dir.File(QStringLiteral("again.bin")), again), std::nullopt);
   EXPECT_EQ(again.points, grid.points);
@@ -88,6 +99,7 @@ TEST(ModelGridFile, MissingShortOrDamagedFileEndsTheProgram) {
       {"payload too short", FileOf(payload.left(1000000), "   1354500")},
       {"size field promises less", FileOf(payload.left(1000000), "   1000000")},
       {"size field far too large", FileOf(payload, "9999999999")},
+      {"size field promises more than the stream holds", FileOf(payload, "   1354504")},
   };
   for (const auto &c : cases) {
     TempProgramDir dir;
