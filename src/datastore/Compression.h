@@ -10,12 +10,12 @@ namespace kelvara {
 // Compression levels, measured against zlib's default level on the files themselves: each is
 // the fastest level whose streams are no larger than zlib's default on the same data (the
 // benchmarks under bench/ show both figures).
-// Data sets: from level 5 on the streams are about 0.5 % smaller than zlib's, level 5 being the
-// fastest of those; below 5 they are larger.
+// Data sets (a full day and a half-filled one): from level 5 on the streams are 0.5 to 0.8 %
+// smaller than zlib's, level 5 being the fastest of those; below 5 they are larger.
 inline constexpr int DataSetCompressionLevel = 5;
-// RUC20.bin: the lazy levels stay a few hundred bytes above zlib's stream of the shipped grid;
-// only the slower optimal parsing from level 10 on matches it. The grid is rebuilt by hand and
-// compresses in a few tens of milliseconds at any level.
+// RUC20.bin: levels up to 9 stay a few hundred bytes above zlib's stream of the shipped grid;
+// only the slower parsing of level 10 and up is no larger. The grid is rebuilt by hand, and even
+// level 10 compresses it in a few tens of milliseconds.
 inline constexpr int ModelGridCompressionLevel = 10;
 
 // Writes and reads the zlib streams (RFC 1950) of the stored files: every zlib reads what it
