@@ -1,0 +1,113 @@
+# Runs the build's data copy step over a small data folder several times, as successive builds
+# do, with a pilot changing the program folder in between:
+#   cmake -DSCRIPT=<CopyProgramData.cmake> -DWORK=<scratch folder> -P CopyProgramDataTest.cmake
+
+cmake_minimum_required(VERSION 3.22)
+
+set(data "${WORK}/data")
+set(program "${WORK}/program")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${data}")
+set(failures "")
+
+function(put path text)
+  file(WRITE "${path}" "${text}")
+endfunction()
+
+function(expect path text why)
+  if(NOT EXISTS "${path}")
+    set(failures "${failures}\n  ${why}: ${path} is missing" PARENT_SCOPE)
+    return()
+  endif()
+  file(READ "${path}" have)
+  if(NOT have STREQUAL text)
+    set(failures "${failures}\n  ${why}: ${path} holds \"${have}\", expected \"${text}\"" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(expect_missing path why)
+  if(EXISTS "${path}")
+    set(failures "${failures}\n  ${why}: ${path} is there" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(build)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE=${data} -DDEST=${program} -P "${SCRIPT}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the copy step failed (${rc}): ${out}${err}")
+  endif()
+  set(build_output "${out}" PARENT_SCOPE)
+endfunction()
+
+# A fresh program folder gets every shipped file, and the record of what was shipped.
+put("${data}/Default scales.sca" "scales 1")
+put("${data}/Availability.txt" "table 1")
+put("${data}/SoundingURL.txt" "sounding 1")
+put("${data}/Sample Mifflin.bmp" "bmp 1")
+put("${data}/Sample Mifflin.ini" "ini 1")
+build()
+expect("${program}/Default scales.sca" "scales 1" "fresh folder")
+expect("${program}/Sample Mifflin.bmp" "bmp 1" "fresh folder")
+file(SHA256 "${data}/Availability.txt" hash)
+set(record "")
+if(EXISTS "${program}/Shipped files.sha256")
+  file(READ "${program}/Shipped files.sha256" record)
+endif()
+if(NOT record MATCHES "(^|\n)${hash}  Availability.txt\n")
+  set(failures "${failures}\n  the record lacks Availability.txt's hash: ${record}")
+endif()
+
+# The pilot edits the scales and deletes the sounding address; the sample map is renamed by the
+# first start. The next build ships new versions of the scales, the table and the sample.
+put("${program}/Default scales.sca" "pilot's scales")
+file(REMOVE "${program}/SoundingURL.txt")
+file(RENAME "${program}/Sample Mifflin.bmp" "${program}/Mifflin.bmp")
+file(RENAME "${program}/Sample Mifflin.ini" "${program}/Mifflin.ini")
+put("${data}/Default scales.sca" "scales 2")
+put("${data}/Availability.txt" "table 2")
+put("${data}/Sample Mifflin.bmp" "bmp 2")
+build()
+expect("${program}/Default scales.sca" "pilot's scales" "a file the pilot changed")
+if(NOT build_output MATCHES "Default scales.sca")
+  set(failures "${failures}\n  the build did not name the kept file: ${build_output}")
+endif()
+expect("${program}/Availability.txt" "table 2" "an untouched shipped copy takes the new version")
+expect("${program}/SoundingURL.txt" "sounding 1" "a deleted shipped file comes back")
+expect_missing("${program}/Sample Mifflin.bmp" "the renamed sample map")
+expect_missing("${program}/Sample Mifflin.ini" "the renamed sample map")
+expect("${program}/Mifflin.bmp" "bmp 1" "the renamed sample map")
+
+# Builds without news leave the pilot's file alone too; a later version of a file the pilot never
+# touched still goes in.
+build()
+expect("${program}/Default scales.sca" "pilot's scales" "a second build over the pilot's file")
+put("${data}/Availability.txt" "table 3")
+build()
+expect("${program}/Availability.txt" "table 3" "the next version of an untouched file")
+expect("${program}/Default scales.sca" "pilot's scales" "a third build over the pilot's file")
+
+# A folder assembled before the record existed: a file equal to data/ is recorded and updated
+# later; one that differs may be the pilot's and stays.
+file(REMOVE_RECURSE "${program}")
+file(MAKE_DIRECTORY "${program}")
+put("${program}/Availability.txt" "table 3")
+put("${program}/SoundingURL.txt" "pilot's sounding")
+build()
+expect("${program}/SoundingURL.txt" "pilot's sounding" "a differing file in a folder without a record")
+expect("${program}/Sample Mifflin.bmp" "bmp 2" "a missing file in a folder without a record")
+put("${data}/Availability.txt" "table 4")
+build()
+expect("${program}/Availability.txt" "table 4" "a file recorded on adoption")
+
+# A link at a shipped name is never followed or replaced.
+file(REMOVE_RECURSE "${program}")
+file(MAKE_DIRECTORY "${program}")
+put("${WORK}/elsewhere.txt" "not the program's")
+file(CREATE_LINK "${WORK}/elsewhere.txt" "${program}/SoundingURL.txt" SYMBOLIC)
+build()
+expect("${WORK}/elsewhere.txt" "not the program's" "a link at a shipped name")
+
+if(failures)
+  message(FATAL_ERROR "The data copy step went wrong:${failures}")
+endif()
