@@ -46,6 +46,7 @@ tp::TestProvider &Provider() {
   static tp::TestProvider *provider = [] {
     tp::Config config;
     config.current = {2010, 4, 15};
+    config.values = tp::Values::Probe;
     config.halves = false; // the floor parses with strtol
     config.windows["NE"] = {101, 200, 61, 140};
     config.windows["NW"] = {1, 301, 1, 225};
@@ -144,6 +145,7 @@ void BM_PipelineFloor(benchmark::State &state, const char *region, std::size_t c
 
 std::string WholeGridText() {
   tp::Config config;
+  config.values = tp::Values::Probe;
   config.halves = false;
   config.window = {1, 301, 1, 225};
   return tp::ForecastText(config, "NW", 1, 21, false);

@@ -35,6 +35,7 @@ tp::TestProvider &Provider() {
   static tp::TestProvider *provider = [] {
     tp::Config config;
     config.current = {2010, 4, 20};
+    config.values = tp::Values::Probe;
     config.halves = false; // the floor parses with strtol
     auto *p = new tp::TestProvider(config);
     p->Start();

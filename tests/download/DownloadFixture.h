@@ -111,6 +111,7 @@ protected:
   tp::TestProvider provider{[] {
     tp::Config c;
     c.current = {2010, 4, 15};
+    c.values = tp::Values::Probe; // halves, negatives and values past the 16-bit range
     return c;
   }()};
   int mapIniSaves = 0;

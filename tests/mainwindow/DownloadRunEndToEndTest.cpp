@@ -48,6 +48,7 @@ protected:
     state.secrets = SecretBox(dir.File("keys"));
     tp::Config config;
     config.current = {2010, 4, 20};
+    config.values = tp::Values::Probe;
     config.userId = "pilot";
     config.password = "secret";
     provider = std::make_unique<tp::TestProvider>(config);

@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sys/stat.h>
 #include <thread>
@@ -101,7 +103,91 @@ const std::string &BombArchive(std::size_t bytes) {
   return it->second;
 }
 
+constexpr double Pi = 3.14159265358979323846;
+
+std::uint64_t Mixed(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// Numbers in [0, 1) that depend only on where the sequence started.
+struct Draws {
+  std::uint64_t state;
+  double Next() {
+    state += 0x9e3779b97f4a7c15ULL;
+    return double(Mixed(state) >> 11) * 0x1.0p-53;
+  }
+};
+
+Draws DrawsFor(const std::string &region, int field) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const unsigned char c : region)
+    h = (h ^ c) * 0x100000001b3ULL;
+  return {Mixed(h ^ std::uint64_t(field) * 0x2545f4914f6cdd1dULL)};
+}
+
+// A smooth field in [0, 1] over the model grid: three waves of 24 to 60 grid lengths, each in a
+// direction and phase of its own for the region, drifting by about a grid length an hour.
+double Field(const std::string &region, int field, int col, int row, double hours) {
+  Draws draws = DrawsFor(region, field);
+  static constexpr double Weights[] = {0.5, 0.3, 0.2};
+  double sum = 0;
+  for (const double weight : Weights) {
+    const double angle = 2 * Pi * draws.Next();
+    const double wavelength = 24 + 36 * draws.Next();
+    const double phase = 2 * Pi * draws.Next();
+    const double drift = 0.4 + 0.8 * draws.Next();
+    const double along = col * std::cos(angle) + row * std::sin(angle) - drift * hours;
+    sum += weight * std::sin(2 * Pi * along / wavelength + phase);
+  }
+  return std::clamp(0.5 + 0.6 * sum, 0.0, 1.0);
+}
+
+// 0 outside the hours of the sun, 1 at its peak.
+double Daylight(double local, double rise, double set) {
+  return local <= rise || local >= set ? 0.0 : std::sin(Pi * (local - rise) / (set - rise));
+}
+
 } // namespace
+
+double DayValue(const std::string &region, int parameter, int hour, int col, int row, int utcOffset) {
+  // Hours since 12z, so that 0z..3z follow 23z.
+  const double hours = ((hour - 12) % 24 + 24) % 24;
+  const double local = ((hour + utcOffset) % 24 + 24) % 24;
+  const double sun = Daylight(local, 6, 20);
+  const double thermals = Daylight(local, 9, 19.5); // strongest soon after 14 local
+  const auto f = [&](int field) { return Field(region, field, col, row, hours); };
+
+  const double ground = 500 + 1500 * Field(region, 100, col, row, 0); // ft above sea level
+  const double strength = f(1);
+  const double depth = 300 + thermals * (700 + 5300 * (0.6 * strength + 0.4 * f(13)));
+  const double cloudbase = ground + 500 + depth * (0.6 + 0.9 * f(11));
+  double v = 0;
+  switch (parameter) {
+  case 1: v = thermals * (120 + 560 * strength); break;                   // fpm
+  case 2: v = ground + depth; break;                                       // ft MSL
+  case 3: v = ground + depth * (0.5 + 0.35 * f(3)); break;                 // ft MSL
+  case 4: v = 200 + 2800 * f(4) * (0.3 + 0.7 * thermals); break;           // ft
+  case 5: v = thermals * (1 + 14 * f(5)); break;                           // ratio
+  case 6: v = 2 + 26 * f(6); break;                                        // kt
+  case 7: v = std::fmod(360 * DrawsFor(region, 7).Next() + 90 * (f(7) - 0.5) + 3 * hours + 360, 360.0);
+    break;                                                                 // degrees
+  case 8: v = thermals * (-60 + 200 * f(8) * f(8)); break;                // x0.01 kt
+  case 9: v = std::min(100.0, 35 + 60 * f(9) + 10 * (1 - sun)); break;     // %
+  case 10: v = ground + depth - cloudbase; break;                          // ft
+  case 11: v = cloudbase; break;                                           // ft MSL
+  case 12: v = 2500 * f(12) * f(12) * (0.3 + 0.7 * thermals); break;     // J/kg
+  case 13: v = depth; break;                                               // ft
+  case 14: v = sun * (250 + 600 * f(14)); break;                           // W/m2
+  case 15: v = (5000 * f(15) - 3500) * (0.4 + 0.6 * thermals); break;      // ft
+  default: break;
+  }
+  const double rounded = std::floor(v + 0.5);
+  return parameter == 7 ? std::fmod(rounded, 360.0) : rounded;
+}
 
 double Value(int parameter, int hour, int col, int row) {
   const double base = parameter * 1000 + hour * 10 + col + 2 * row;
@@ -144,8 +230,11 @@ std::string ForecastText(const Config &config, const std::string &region, int pa
   const int local = ((validHour + config.utcOffset) % 24 + 24) % 24;
   const int analysis = ((validHour - config.forecastPeriod) % 24 + 24) % 24;
 
-  std::string text = "Kelvara test provider: TEST DATA, not a forecast. The values are a fixed "
-                     "function of parameter, hour, column and row.";
+  std::string text = config.values == Values::Day
+                         ? "Kelvara test provider: TEST DATA, not a forecast. The values are an "
+                           "invented day, a fixed function of region, parameter, hour, column and row."
+                         : "Kelvara test provider: TEST DATA, not a forecast. The values are a fixed "
+                           "function of parameter, hour, column and row.";
   text += eol;
   text += "--- " + subgrid + " = region of this test file" + eol;
   text += "Model= RUC20 Param= " + ParameterCode(fileParameter);
@@ -164,8 +253,12 @@ std::string ForecastText(const Config &config, const std::string &region, int pa
     for (int c = w.firstCol; c <= w.lastCol; ++c) {
       if (c != w.firstCol)
         text += ' ';
-      const double v = Value(fileParameter, validHour, c, r);
-      text += NumberText(config.halves ? v : std::trunc(v));
+      if (config.values == Values::Day) {
+        text += NumberText(DayValue(subgrid, fileParameter, validHour, c, r, config.utcOffset));
+      } else {
+        const double v = Value(fileParameter, validHour, c, r);
+        text += NumberText(config.halves ? v : std::trunc(v));
+      }
     }
     text += eol;
   }
@@ -255,8 +348,14 @@ std::string ReplyBody(const Config &config, const std::string &region, const std
     return BombArchive(config.bombBytes);
   case Fault::ManyEntries: {
     std::vector<ZipEntry> entries;
-    for (int i = 0; i < config.manyEntries; ++i)
-      entries.push_back({"e" + std::to_string(i) + ".data", "x", false, 0});
+    for (int i = 0; i < config.manyEntries; ++i) {
+      // Appended rather than "e" + std::to_string(i): GCC 12 warns falsely (-Wrestrict) about
+      // inserting a literal in front of a temporary string at -O2 and above.
+      std::string name = "e";
+      name += std::to_string(i);
+      name += ".data";
+      entries.push_back({std::move(name), "x", false, 0});
+    }
     return MakeZip(entries);
   }
   case Fault::NotAvailable:

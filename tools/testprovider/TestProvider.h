@@ -56,6 +56,12 @@ struct Window {
   int lastRow = 70;
 };
 
+// What the forecast texts hold.
+enum class Values {
+  Day,   // a believable soaring day: smooth fields in each parameter's own range and unit
+  Probe, // Value(): coded numbers with halves, negatives and values above 32767
+};
+
 struct Config {
   Date current;              // the provider's current forecast day; "previous." files are a day earlier
   int forecastPeriod = 9;    // "Fcst=" in hours
@@ -63,7 +69,8 @@ struct Config {
   Window window;             // for every region not in `windows`
   std::map<std::string, Window> windows;
   bool crlf = false;         // line ends of the generated texts
-  bool halves = true;        // false: whole numbers only (the halves of Value() cut off)
+  Values values = Values::Day;
+  bool halves = true;        // Probe only; false: whole numbers only (the halves cut off)
   // When `userId` is not empty, requests with another id or password get the refusal page.
   std::string userId;
   std::string password;
@@ -120,6 +127,12 @@ private:
 // and row: mostly whole numbers, some halves (rounded to even when stored), some negative, and
 // some above 32767 (stored as -1).
 double Value(int parameter, int hour, int col, int row);
+
+// The value of a believable day for parameter 1..15 of a region at a Zulu hour and a model-grid
+// column and row, a whole number in the parameter's unit (feet, knots, degrees, ...). Fields are
+// smooth over the grid, drift from hour to hour and differ from region to region; thermals,
+// heating and the boundary layer follow the sun of local hour = Zulu hour + `utcOffset`.
+double DayValue(const std::string &region, int parameter, int hour, int col, int row, int utcOffset);
 
 // The provider's file code of parameter 1..15 ("wfpm", "hft", ...), and back (0 when unknown).
 std::string ParameterCode(int parameter);

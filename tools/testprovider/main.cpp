@@ -2,9 +2,11 @@
 // provider address, so the program can be tried without the real provider.
 //
 //   kelvara-testprovider [--port N] [--day YYYY-MM-DD] [--period HOURS] [--offset HOURS]
-//                        [--user ID --password PW] [--fault NAME]
+//                        [--user ID --password PW] [--fault NAME] [--values day|probe]
 //
-// The day defaults to today (local time). Ctrl-C stops it.
+// The day defaults to today (local time). The values are an invented soaring day; "probe" serves
+// the coded numbers with halves, negatives and values above 32767 that the tests use. Ctrl-C
+// stops it.
 
 #include "TestProvider.h"
 
@@ -47,7 +49,8 @@ const std::map<std::string, Fault> &FaultNames() {
 
 int Usage() {
   std::fprintf(stderr, "usage: kelvara-testprovider [--port N] [--day YYYY-MM-DD] [--period H] "
-                       "[--offset H] [--user ID --password PW] [--fault NAME]\nfaults:");
+                       "[--offset H] [--user ID --password PW] [--fault NAME] [--values day|probe]\n"
+                       "faults:");
   for (const auto &[name, fault] : FaultNames())
     std::fprintf(stderr, " %s", name.c_str());
   std::fprintf(stderr, "\n");
@@ -92,6 +95,13 @@ int main(int argc, char **argv) {
       if (it == FaultNames().end())
         return Usage();
       config.fault = it->second;
+    } else if (arg == "--values") {
+      if (std::strcmp(value, "day") == 0)
+        config.values = Values::Day;
+      else if (std::strcmp(value, "probe") == 0)
+        config.values = Values::Probe;
+      else
+        return Usage();
     } else {
       return Usage();
     }
