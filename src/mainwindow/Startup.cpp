@@ -1,6 +1,7 @@
 #include "mainwindow/Startup.h"
 
 #include "datastore/ProgramIni.h"
+#include "download/UnzipTempFolder.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/SampleMap.h"
 #include "platform/Dialogs.h"
@@ -66,7 +67,8 @@ void RunStartup(AppState &state, const QString &programFolder, const QString &ca
   state.SoundingTemplate = ReadSoundingTemplate(state.AppDir, dialogs);
   Call(hooks.AllocatePresets);
   state.UnzipTempFolder = state.AppDir + QStringLiteral("UnZipTemp");
-  QDir().mkdir(state.UnzipTempFolder); // usually there already
+  // Usually there already; a transfer cut short by the end of the program left its part file.
+  PrepareUnzipTemp(state.AppDir, state.UnzipTempFolder);
   // Pi is the fixed constant of datastore/Constants.h: nothing to set at run time.
   readprogramini(state.AppDir, state.settings, state.selection, dialogs, state.secrets, clock);
   RenameSampleMap(state.AppDir);

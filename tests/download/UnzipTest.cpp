@@ -130,5 +130,29 @@ TEST(UnzipTempFolder, EmptiedOnlyWhenAPlainFolderOfTheProgram) {
   EXPECT_EQ(elsewhere.Read("keep.txt"), "keep");
 }
 
+TEST(UnzipTempFolder, StartUpRemovesOnlyPartFilesOfAPlainFolder) {
+  TempProgramDir dir;
+  TempProgramDir elsewhere;
+  elsewhere.Write("x.part", "not ours");
+  const QString temp = dir.File("UnZipTemp");
+  ASSERT_TRUE(QFile::link(elsewhere.Path(), temp));
+  EXPECT_FALSE(PrepareUnzipTemp(dir.Path(), temp));
+  EXPECT_TRUE(elsewhere.Exists("x.part"));
+  QFile::remove(temp);
+
+  EXPECT_TRUE(PrepareUnzipTemp(dir.Path(), temp)) << "a missing folder is made";
+  EXPECT_TRUE(QFileInfo(temp).isDir());
+  dir.Write("UnZipTemp/Data.zip.part", "half");
+  dir.Write("UnZipTemp/.unzip-77-3.part", "half");
+  dir.Write("UnZipTemp/Data.zip", "whole");
+  dir.Write("UnZipTemp/wfpm.18z.data", "whole");
+  dir.Write("UnZipTemp/folder.part/inside", "kept");
+  ASSERT_TRUE(QFile::link(elsewhere.File("x.part"), temp + "/link.part"));
+  EXPECT_TRUE(PrepareUnzipTemp(dir.Path(), temp));
+  EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Data.zip", "folder.part", "wfpm.18z.data"}));
+  EXPECT_EQ(elsewhere.Read("x.part"), "not ours");
+}
+
 } // namespace
 } // namespace kelvara::test

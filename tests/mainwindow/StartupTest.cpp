@@ -161,11 +161,16 @@ TEST_F(StartupRun, FirstStartRunsEveryStepInOrder) {
 TEST_F(StartupRun, ExistingUnzipTempAndPointerHookAreFine) {
   QDir(dir.Path()).mkdir("UnZipTemp");
   dir.Write("UnZipTemp/Data.zip", "old");
+  // What a transfer and an extraction leave when the program is killed during them.
+  dir.Write("UnZipTemp/Data.zip.part", "half");
+  dir.Write("UnZipTemp/.unzip-4242-1.part", "half");
   dialogs.AnswerInput("pilot");
   dialogs.AnswerInput("pw");
   hooks.FirstPointerHalfWidth = [] { return -90.0f; };
   Start();
   EXPECT_TRUE(dir.Exists("UnZipTemp/Data.zip"));
+  EXPECT_FALSE(dir.Exists("UnZipTemp/Data.zip.part"));
+  EXPECT_FALSE(dir.Exists("UnZipTemp/.unzip-4242-1.part"));
   EXPECT_FLOAT_EQ(state.PointerOffset, -90);
 }
 
