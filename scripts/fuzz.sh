@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs clang with libFuzzer, builds every target under fuzz/ into build-fuzz/ and gives each a
-# short run from its seeds in fuzz/corpus/<name>/, several targets at a time. A crash, leak,
-# timeout or sanitizer report fails the run; the input that caused it is kept in
-# build-fuzz/findings/. KELVARA_FUZZ_SECONDS sets each target's run (default 30).
+# short run from its seeds in fuzz/corpus/<name>/ (with its dictionary fuzz/<name>.dict, if there
+# is one), several targets at a time. A crash, leak, timeout or sanitizer report fails the run;
+# the input that caused it is kept in build-fuzz/findings/. KELVARA_FUZZ_SECONDS sets each
+# target's run (default 30).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${KELVARA_FUZZ_SECONDS:-30}
@@ -28,10 +29,12 @@ run_target() {
   local exe=$1 name=${1##*/fuzz_}
   local seeds=()
   [ -d "$here/fuzz/corpus/$name" ] && seeds=("$here/fuzz/corpus/$name")
+  local dict=()
+  [ -f "$here/fuzz/$name.dict" ] && dict=("-dict=$here/fuzz/$name.dict")
   # New inputs go to a scratch corpus; the committed seeds stay as they are.
   mkdir -p "$work/$name/corpus" "$work/$name/tmp"
   if TMPDIR="$work/$name/tmp" QT_QPA_PLATFORM=offscreen "$exe" -max_total_time="$seconds" \
-      -timeout=25 -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" \
+      -timeout=25 -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" "${dict[@]}" \
       "$work/$name/corpus" "${seeds[@]}" >"$work/$name/log" 2>&1; then
     echo "fuzz_$name: $(grep -o 'Done [0-9]* runs in [0-9]* second' "$work/$name/log" | tail -1 \
       | sed 's/^Done //;s/ second$/ s/'), no finding"
