@@ -173,8 +173,11 @@ double DayValue(const std::string &region, int parameter, int hour, int col, int
   case 4: v = 200 + 2800 * f(4) * (0.3 + 0.7 * thermals); break;           // ft
   case 5: v = thermals * (1 + 14 * f(5)); break;                           // ratio
   case 6: v = 2 + 26 * f(6); break;                                        // kt
-  case 7: v = std::fmod(360 * DrawsFor(region, 7).Next() + 90 * (f(7) - 0.5) + 3 * hours + 360, 360.0);
-    break;                                                                 // degrees
+  case 7: {                                                                // degrees, veering
+    const double prevailing = 360 * DrawsFor(region, 7).Next();
+    v = std::fmod(prevailing + 90 * (f(7) - 0.5) + 3 * hours + 360, 360.0);
+    break;
+  }
   case 8: v = thermals * (-60 + 200 * f(8) * f(8)); break;                // x0.01 kt
   case 9: v = std::min(100.0, 35 + 60 * f(9) + 10 * (1 - sun)); break;     // %
   case 10: v = ground + depth - cloudbase; break;                          // ft
