@@ -1,6 +1,6 @@
 # Puts the shipped files of data/ into the program folder without overwriting the pilot's own
 # changes, the way package managers treat configuration files:
-#   cmake -DSOURCE=<data folder> -DDEST=<program folder> -P CopyProgramData.cmake
+#   cmake -DSOURCE=<data folder> -DDEST=<program folder> [-DEARLIER=<list>] -P CopyProgramData.cmake
 #
 # The folder keeps a record, "Shipped files.sha256", of the SHA-256 of every file the build put
 # there. A file is replaced only while the folder still holds exactly the copy shipped last time
@@ -9,9 +9,10 @@
 # the folder lacks is put there, except the sample map's files once the first start has renamed
 # the sample map to "Mifflin.*".
 #
-# A folder without a record comes from an older build that copied data/ over it every time; a
-# file there that differs from data/ is kept as well, since nothing tells a pilot's change from an
-# older shipped copy, and the build says so.
+# A folder without a record comes from an older build that copied data/ over it every time. A file
+# there that still equals one of the copies those builds shipped (EarlierShippedFiles.sha256 beside
+# this script, or EARLIER) is replaced; one that differs from all of them is the pilot's and is kept, and the
+# build says so.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -37,6 +38,21 @@ if(EXISTS "${record}")
     endif()
   endforeach()
 endif()
+
+# Every copy the builds before the record shipped, by name: "<sha256>  <name>" lines.
+if(NOT DEFINED EARLIER)
+  set(EARLIER "${CMAKE_CURRENT_LIST_DIR}/EarlierShippedFiles.sha256")
+endif()
+set(lines "")
+if(EXISTS "${EARLIER}")
+  file(STRINGS "${EARLIER}" lines ENCODING UTF-8)
+endif()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([0-9a-f]+)  (.+)$")
+    string(SHA1 key "${CMAKE_MATCH_2}")
+    list(APPEND "earlier_${key}" "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
 
 # The first start renames "Sample Mifflin.*" to "Mifflin.*"; the sample must not come back then.
 set(sample_renamed FALSE)
@@ -65,6 +81,8 @@ foreach(name IN LISTS names)
     if(have_hash STREQUAL new_hash)
       # Already the new version.
     elseif(last_hash AND have_hash STREQUAL last_hash)
+      set(install TRUE)
+    elseif(NOT last_hash AND have_hash IN_LIST "earlier_${key}")
       set(install TRUE)
     else()
       set(keep TRUE)

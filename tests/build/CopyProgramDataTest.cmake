@@ -32,7 +32,8 @@ function(expect_missing path why)
 endfunction()
 
 function(build)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE=${data} -DDEST=${program} -P "${SCRIPT}"
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE=${data} -DDEST=${program}
+                          -DEARLIER=${WORK}/earlier.sha256 -P "${SCRIPT}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the copy step failed (${rc}): ${out}${err}")
@@ -88,13 +89,19 @@ expect("${program}/Availability.txt" "table 3" "the next version of an untouched
 expect("${program}/Default scales.sca" "pilot's scales" "a third build over the pilot's file")
 
 # A folder assembled before the record existed: a file equal to data/ is recorded and updated
-# later; one that differs may be the pilot's and stays.
+# later; one equal to a copy the earlier builds shipped takes the new version; one that differs
+# from all of them is the pilot's and stays.
 file(REMOVE_RECURSE "${program}")
 file(MAKE_DIRECTORY "${program}")
 put("${program}/Availability.txt" "table 3")
 put("${program}/SoundingURL.txt" "pilot's sounding")
+put("${program}/Default scales.sca" "scales 1")
+file(SHA256 "${program}/Default scales.sca" scales1)
+file(SHA256 "${program}/SoundingURL.txt" pilots)
+put("${WORK}/earlier.sha256" "# earlier builds\n${scales1}  Default scales.sca\n${pilots}  Availability.txt\n")
 build()
 expect("${program}/SoundingURL.txt" "pilot's sounding" "a differing file in a folder without a record")
+expect("${program}/Default scales.sca" "scales 2" "an earlier shipped copy in a folder without a record")
 expect("${program}/Sample Mifflin.bmp" "bmp 2" "a missing file in a folder without a record")
 put("${data}/Availability.txt" "table 4")
 build()
