@@ -41,9 +41,10 @@ template <typename Pick> void RemoveEntries(const fs::path &path, Pick remove) {
     fs::remove_all(entry, ec);
 }
 
-} // namespace
-
-bool EmptyUnzipTemp(const QString &appDir, const QString &folder) {
+// Makes the folder when it is missing, else removes the entries `remove` picks; refuses a folder
+// that Check refuses.
+template <typename Pick>
+bool ReadyFolder(const QString &appDir, const QString &folder, Pick remove) {
   const fs::path path(folder.toStdString());
   switch (Check(appDir, folder)) {
   case FolderState::Refused:
@@ -55,23 +56,18 @@ bool EmptyUnzipTemp(const QString &appDir, const QString &folder) {
   case FolderState::Plain:
     break;
   }
-  RemoveEntries(path, [](const fs::directory_entry &) { return true; });
+  RemoveEntries(path, remove);
   return true;
 }
 
+} // namespace
+
+bool EmptyUnzipTemp(const QString &appDir, const QString &folder) {
+  return ReadyFolder(appDir, folder, [](const fs::directory_entry &) { return true; });
+}
+
 bool PrepareUnzipTemp(const QString &appDir, const QString &folder) {
-  const fs::path path(folder.toStdString());
-  switch (Check(appDir, folder)) {
-  case FolderState::Refused:
-    return false;
-  case FolderState::Missing: {
-    std::error_code ec;
-    return fs::create_directory(path, ec);
-  }
-  case FolderState::Plain:
-    break;
-  }
-  RemoveEntries(path, [](const fs::directory_entry &entry) {
+  return ReadyFolder(appDir, folder, [](const fs::directory_entry &entry) {
     std::error_code ec;
     const std::string name = entry.path().filename().string();
     // The transfer writes "Data.zip.part", the extraction ".unzip-<pid>-<n>.part"; a folder of
@@ -79,7 +75,6 @@ bool PrepareUnzipTemp(const QString &appDir, const QString &folder) {
     return name.size() > 5 && name.ends_with(".part") &&
            entry.symlink_status(ec).type() != fs::file_type::directory;
   });
-  return true;
 }
 
 } // namespace kelvara

@@ -34,6 +34,28 @@ protected:
     QApplication::sendEvent(target, &press);
   }
 
+  // The two corners, marked with "1" and "2" and geo-referenced, and the new map "Valley".
+  void MarkFirstCorner() {
+    screen.Cursor = {{100, 80}};
+    dialogs.AnswerMessage(MsgResult::Yes);
+    dialogs.AnswerMessage(MsgResult::Ok);
+    dialogs.AnswerInput("41");
+    dialogs.AnswerInput("-78");
+    TypeKey(QStringLiteral("1"));
+  }
+  void MarkSecondCornerAndDescribeValley() {
+    screen.Cursor = {{900, 600}};
+    dialogs.AnswerMessage(MsgResult::Ok);
+    dialogs.AnswerInput("40");
+    dialogs.AnswerInput("-76");
+    dialogs.AnswerInput("Valley");
+    dialogs.AnswerInput("8");
+    dialogs.AnswerInput("NE");
+    dialogs.AnswerMessage(MsgResult::Ok);
+    TypeKey(QStringLiteral("2"));
+    QApplication::processEvents();
+  }
+
   ScriptedScreen screen;
   CaptureCommands capture{form, views, state, viewer, screen};
 };
@@ -49,24 +71,10 @@ TEST_F(CaptureViewsTest, ButtonKeysAndQuestionsMakeANewMapWithEveryBoxTicked) {
   EXPECT_TRUE(capture.Timer2().isActive());
   EXPECT_EQ(form.height(), 1) << "only the title bar is left over the other program";
 
-  screen.Cursor = {{100, 80}};
-  dialogs.AnswerMessage(MsgResult::Yes);
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput("41");
-  dialogs.AnswerInput("-78");
-  TypeKey(QStringLiteral("1"));
+  MarkFirstCorner();
   EXPECT_EQ(state.capture.CaptureStep, 2);
 
-  screen.Cursor = {{900, 600}};
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput("40");
-  dialogs.AnswerInput("-76");
-  dialogs.AnswerInput("Valley");
-  dialogs.AnswerInput("8");
-  dialogs.AnswerInput("NE");
-  dialogs.AnswerMessage(MsgResult::Ok);
-  TypeKey(QStringLiteral("2"));
-  QApplication::processEvents();
+  MarkSecondCornerAndDescribeValley();
 
   EXPECT_TRUE(dialogs.AllAnswersUsed());
   EXPECT_EQ(state.capture.CaptureMode, 0);
@@ -106,22 +114,8 @@ TEST_F(CaptureViewsTest, PhotographIsShownInPlaceWhileTheNewMapIsDescribed) {
   dialogs.AnswerMessage(MsgResult::Yes);
   capture.GetMap();
   QApplication::processEvents();
-  screen.Cursor = {{100, 80}};
-  dialogs.AnswerMessage(MsgResult::Yes);
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput("41");
-  dialogs.AnswerInput("-78");
-  TypeKey(QStringLiteral("1"));
-  screen.Cursor = {{900, 600}};
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput("40");
-  dialogs.AnswerInput("-76");
-  dialogs.AnswerInput("Valley");
-  dialogs.AnswerInput("8");
-  dialogs.AnswerInput("NE");
-  dialogs.AnswerMessage(MsgResult::Ok);
-  TypeKey(QStringLiteral("2"));
-  QApplication::processEvents();
+  MarkFirstCorner();
+  MarkSecondCornerAndDescribeValley();
   ASSERT_TRUE(dialogs.AllAnswersUsed());
   ASSERT_EQ(state.selection.CurrentMapName, QStringLiteral("Valley"));
 
