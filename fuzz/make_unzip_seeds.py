@@ -54,38 +54,31 @@ def archive(entries, stream=False, zip64=False, comment=b""):
     return bytes(target.data) if stream else target.getvalue()
 
 
-def set_flags(data, flags):
-    """Sets general-purpose flag bits in every local and central header."""
+def patch_headers(data, fmt, local_offset, central_offset, change):
+    """Rewrites one field, at its offset in every local and central header, as change(old)."""
     data = bytearray(data)
-    for signature, offset in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+    for signature, offset in ((b"PK\x03\x04", local_offset), (b"PK\x01\x02", central_offset)):
         at = data.find(signature)
         while at >= 0:
-            old = struct.unpack_from("<H", data, at + offset)[0]
-            struct.pack_into("<H", data, at + offset, old | flags)
+            old = struct.unpack_from(fmt, data, at + offset)[0]
+            struct.pack_into(fmt, data, at + offset, change(old))
             at = data.find(signature, at + 4)
     return bytes(data)
+
+
+def set_flags(data, flags):
+    """Sets general-purpose flag bits in every local and central header."""
+    return patch_headers(data, "<H", 6, 8, lambda old: old | flags)
 
 
 def set_method(data, method):
     """Names another compression method in every local and central header."""
-    data = bytearray(data)
-    for signature, offset in ((b"PK\x03\x04", 8), (b"PK\x01\x02", 10)):
-        at = data.find(signature)
-        while at >= 0:
-            struct.pack_into("<H", data, at + offset, method)
-            at = data.find(signature, at + 4)
-    return bytes(data)
+    return patch_headers(data, "<H", 8, 10, lambda old: method)
 
 
 def set_size(data, size):
     """Declares another uncompressed size in every local and central header."""
-    data = bytearray(data)
-    for signature, offset in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
-        at = data.find(signature)
-        while at >= 0:
-            struct.pack_into("<I", data, at + offset, size)
-            at = data.find(signature, at + 4)
-    return bytes(data)
+    return patch_headers(data, "<I", 22, 24, lambda old: size)
 
 
 def seeds():
