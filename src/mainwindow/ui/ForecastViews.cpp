@@ -68,6 +68,12 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
     QWidget::setTabOrder(previous, next);
     previous = next;
   }
+  // "Hide Data Grid" pressed from the keyboard: the keys go back to the map, as when any other
+  // control the pilot was on hides, rather than stay where Space would open the grid again.
+  connect(&bar_->OptionsOnButton(), &QPushButton::clicked, this, [this] {
+    if (!state_.map.MapOptions.Visible && bar_->OptionsOnButton().hasFocus())
+      map_->setFocus(Qt::OtherFocusReason);
+  });
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
   availability_ = new AvailabilityViews(window, *options_, state, viewer, [this] { Refresh(); });
   drZarn_ = new QPushButton(QStringLiteral("Dr. Zarn Registration Info"), options_);
