@@ -138,6 +138,13 @@ protected:
     // Opening the date list renders the bar again; the list stays clear of it and in sight.
     views.Bar().DropButton(BarSelector::Date).click();
     ExpectClear("with the date list open");
+    // Where the two lists meet (on a narrow window), the one opened last lies on top.
+    QListWidget &dates = views.Bar().List(BarSelector::Date);
+    if (const QRect both = dates.geometry() & list.geometry(); !both.isEmpty()) {
+      QWidget *top = form.centralWidget()->childAt(both.center());
+      EXPECT_TRUE(top == &dates || dates.isAncestorOf(top))
+          << (top ? top->metaObject()->className() : "nothing");
+    }
     views.Bar().DropButton(BarSelector::Date).click();
 
     // Esc closes it with no change, and the keyboard is back on the button: Space opens it again.

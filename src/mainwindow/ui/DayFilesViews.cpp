@@ -76,7 +76,7 @@ DayFilesViews::DayFilesViews(QWidget &client, MapOptionsFrame &options, AppState
         viewer_.Snapshots().ReloadSnap_Click(); // the button's second press: closes the list
         after();
       },
-      reloadSnap_);
+      *reloadSnap_);
   connect(rtb_, &QPushButton::clicked, this, [this, after] {
     viewer_.Notes().RTB_Click();
     after();

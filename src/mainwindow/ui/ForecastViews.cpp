@@ -313,8 +313,9 @@ void ForecastViews::Refresh() {
   options_->Refresh();
   colors_->Refresh();
   picker_->Refresh();
-  bar_->Render();
+  // The snapshot list before the bar: a selector list opened over it lies on top.
   dayFiles_->Refresh();
+  bar_->Render();
   availability_->Refresh();
   download_->Refresh();
   if (!state_.avail.grid.optionsonCaption.isEmpty())

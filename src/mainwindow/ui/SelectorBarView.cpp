@@ -115,7 +115,7 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
           CombosOff(ctx_.bar);
           Render();
         },
-        button);
+        *button);
     lists_[i] = list;
   }
 

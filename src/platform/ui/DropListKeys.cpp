@@ -6,9 +6,9 @@
 namespace kelvara {
 
 DropListKeys::DropListKeys(QListWidget &list, std::function<void(int row)> pick,
-                           std::function<void()> close, QWidget *opener)
+                           std::function<void()> close, QWidget &opener)
     : QObject(&list), list_(list), pick_(std::move(pick)), close_(std::move(close)),
-      opener_(opener) {
+      opener_(&opener) {
   list_.installEventFilter(this);
 }
 

@@ -17,11 +17,10 @@ namespace kelvara {
 class DropListKeys : public QObject {
   Q_OBJECT
 public:
-  // `pick` gets the highlighted row; `close` closes the list. The opener may be set later.
+  // `pick` gets the highlighted row; `close` closes the list; `opener` opened it. Owned by the
+  // list.
   DropListKeys(QListWidget &list, std::function<void(int row)> pick, std::function<void()> close,
-               QWidget *opener = nullptr);
-
-  void SetOpener(QWidget *opener) { opener_ = opener; }
+               QWidget &opener);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
