@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace kelvara::test {
 namespace {
@@ -91,6 +92,59 @@ TEST_F(KeyboardAndChildWindowsTest, HidingTheGridTakesTheKeyboardFromItsControls
   const QString time = views.Bar().Box(BarSelector::Time).text();
   Key(Qt::Key_Right);
   EXPECT_NE(views.Bar().Box(BarSelector::Time).text(), time) << "Right steps the time";
+
+  // "Hide Data Grid" pressed from the keyboard: the keys go to the map as well, so that the
+  // next Space does not open the grid again.
+  if (views.MapOptions().isVisible())
+    gridButton.click(); // the time step may have closed it
+  TabTo(gridButton, 8);
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  ASSERT_TRUE(views.MapOptions().isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), &gridButton) << "opening keeps the keyboard on it";
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_FALSE(views.MapOptions().isVisible());
+  EXPECT_TRUE(MapHasTheKeyboard());
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_FALSE(views.MapOptions().isVisible());
+}
+
+TEST_F(KeyboardAndChildWindowsTest, AWindowHiddenWhileThePilotIsElsewhereLeavesTheKeysThere) {
+  StartOnAStoredDay();
+  views.DayFiles().NotesButton().click();
+  Comments &notes = views.DayFiles().NotesWindow();
+  ASSERT_TRUE(notes.isVisible());
+
+  // The pilot is in another program: a window that is not one of ours has the keys.
+  QWindow elsewhere;
+  elsewhere.resize(200, 100);
+  elsewhere.show();
+  elsewhere.requestActivate();
+  QApplication::processEvents();
+  ASSERT_EQ(QGuiApplication::focusWindow(), &elsewhere);
+  notes.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(QGuiApplication::focusWindow(), &elsewhere) << "the main window took the keys";
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+  elsewhere.hide();
+
+  // The pilot is on a control of the main window: it keeps the keys.
+  views.DayFiles().NotesButton().click();
+  ASSERT_TRUE(notes.isVisible());
+  Activate(form);
+  QPushButton &nextTime = views.Bar().NextTimeButton();
+  nextTime.setFocus(Qt::TabFocusReason);
+  notes.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), &nextTime);
+
+  // Hidden while the pilot was in it: the map has the keys.
+  views.DayFiles().NotesButton().click();
+  Activate(notes);
+  ASSERT_EQ(QGuiApplication::focusWindow(), notes.windowHandle());
+  notes.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &form);
+  EXPECT_TRUE(MapHasTheKeyboard());
 }
 
 TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone) {
@@ -110,12 +164,17 @@ TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone)
   EXPECT_FALSE(parameters.isVisible());
   EXPECT_EQ(bar.Box(BarSelector::Parameter).text(), secondParameter);
   EXPECT_NE(secondParameter, firstParameter);
-  EXPECT_TRUE(MapHasTheKeyboard());
-
+  // The keyboard is back on the list's button, and Tab goes on from there.
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Parameter));
   ASSERT_TRUE(views.ColorScale().isVisible()) << "the new parameter opens the colour window";
-  TabTo(bar.DropButton(BarSelector::Date), 2); // its controls come after the bar's
-  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Time));
+
   QListWidget &dateList = bar.List(BarSelector::Date);
+  for (int i = 0; i < 2; ++i)
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Date));
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   ASSERT_TRUE(dateList.isVisible());
   ASSERT_EQ(dateList.currentRow(), 2);
   Key(Qt::Key_Down);
@@ -123,16 +182,29 @@ TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone)
   EXPECT_FALSE(dateList.isVisible());
   EXPECT_EQ(bar.Box(BarSelector::Date).text(), "Thu_Apr_15_2010");
   EXPECT_EQ(state.selection.SelDay, 15);
-  EXPECT_TRUE(MapHasTheKeyboard());
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Date))
+      << "after a change that loaded a day";
 
-  // Esc closes an open list and changes nothing.
+  // Esc closes an open list and changes nothing; Space on its button opens it again.
   const QString shownParameter = bar.Box(BarSelector::Parameter).text();
-  bar.DropButton(BarSelector::Parameter).click();
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   ASSERT_EQ(QApplication::focusWidget(), &parameters);
   Key(Qt::Key_Up);
   Key(Qt::Key_Escape);
   EXPECT_FALSE(parameters.isVisible());
   EXPECT_EQ(bar.Box(BarSelector::Parameter).text(), shownParameter);
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Parameter));
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_TRUE(parameters.isVisible());
+
+  // A list opened and picked with the mouse leaves the keyboard on the map, as before.
+  views.MapPicture().setFocus(Qt::OtherFocusReason);
+  bar.DropButton(BarSelector::Time).click();
+  QListWidget &times = bar.List(BarSelector::Time);
+  ASSERT_TRUE(times.isVisible());
+  emit times.itemClicked(times.item(0));
+  EXPECT_FALSE(times.isVisible());
   EXPECT_TRUE(MapHasTheKeyboard());
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace kelvara {
 
@@ -124,12 +125,15 @@ void Filesform::Hiding(QWidget &widget) {
       GiveFocusHome();
     return;
   }
-  // One of the program's own windows (not a question or a menu) closes: the pilot is back on
-  // the map, unless another window of the program has become the active one meanwhile.
+  // One of the program's own windows (not a question or a menu) closes while the pilot is in it:
+  // the pilot is back on the map. Hidden while the pilot is in another window or another program,
+  // it leaves the keys where they are and the main window where it is.
   if (!widget.isWindow() || widget.windowType() != Qt::Window || shutDown_ || !isVisible())
     return;
-  QWidget *active = QApplication::activeWindow();
-  if (active && active != &widget && active != this)
+  // QApplication forgets a window as the active one as it hides; the window system's focus
+  // stays on it until the window system moves it.
+  const QWindow *handle = widget.windowHandle();
+  if (!handle || QGuiApplication::focusWindow() != handle)
     return;
   activateWindow();
   GiveFocusHome();

@@ -18,11 +18,18 @@ QRect KeptInside(QRect wanted, const QRect &area);
 // Where a window of outer size `outer` opens: centred over `over`, then kept inside `area`.
 QRect PlacedOver(QSize outer, const QRect &over, const QRect &area);
 
+// Where a window of outer size `outer`, which may be larger than `area`, opens: centred over
+// `over`, then whole inside `area` along each axis where it fits there, else whole on `screen`
+// (which holds `area`: a panel may take the rest) where it fits there, else from `area`'s top or
+// left edge, so that its title bar stays in reach.
+QRect PlacedWhole(QSize outer, const QRect &over, const QRect &area, const QRect &screen);
+
 enum class CentreOn { Owner, Screen };
 
 // Places a window of its own (not yet shown, or shown again) over the window of `owner`, or in
 // the middle of the owner's screen, whole inside the screen's available area: a window larger
-// than that area is made smaller. A window that was never shown is measured with a typical
+// than that area is made smaller, down to its minimum size, and placed by the size it then has. A
+// window that was never shown is measured with a typical
 // frame, since the real one is known only once the window manager has framed it.
 void PlaceOver(QWidget &window, const QWidget &owner, CentreOn centre = CentreOn::Owner);
 
