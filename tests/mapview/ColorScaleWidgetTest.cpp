@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <algorithm>
 
 namespace kelvara {
 namespace {
@@ -113,6 +114,67 @@ TEST_F(ColorScaleWidgetTest, EndValuesStayWholeInsideTheWindow) {
   const int half = shot.width() / 2;
   EXPECT_GE(inkExtent(0, half), metrics.horizontalAdvance(minl.Caption) - 4) << minl.Caption.toStdString();
   EXPECT_GE(inkExtent(half, shot.width()), metrics.horizontalAdvance(state.Window.maxl.Caption) - 4);
+}
+
+// Where the ink (dark text on the light window) lies in the rows of `label`, between columns
+// `from` and `to`: the first and last inked column and the widest blank run between them.
+struct Ink {
+  int first = -1, last = -1, widestGap = 0;
+  int Extent() const { return first < 0 ? 0 : last - first + 1; }
+};
+
+Ink InkOf(const QImage &shot, const TwipsLabel &label, int from, int to) {
+  const int top = ColorScaleWidget::ToPixels(label.Top);
+  const int bottom = std::min(top + ColorScaleWidget::ToPixels(label.Height), shot.height());
+  Ink ink;
+  for (int x = from; x < to; ++x) {
+    bool inked = false;
+    for (int y = top; y < bottom && !inked; ++y)
+      inked = shot.pixelColor(x, y).lightness() < 100;
+    if (!inked)
+      continue;
+    if (ink.first < 0)
+      ink.first = x;
+    else
+      ink.widestGap = std::max(ink.widestGap, x - ink.last - 1);
+    ink.last = x;
+  }
+  return ink;
+}
+
+// A narrow data range far inside pointer values fixed wide apart: the data's extremes (748 and
+// 867) lie a few pixels apart near the bar's left end, where the Min pointer stands with its
+// long description.
+TEST_F(ColorScaleWidgetTest, LabelsStayWholeAndApartAtANarrowRangeNearTheEdge) {
+  table(5, 1) = "Shallow";
+  LayOut(748, 867);
+  table(5, 5) = "0B", table(5, 7) = "11000B", table(5, 9) = "22000R";
+  state.ColorScheme.clear();
+  engine.SetColorScheme();
+  engine.LayoutColorScale();
+  const ColorScaleWindowModel &w = state.Window;
+  ASSERT_EQ(w.minl.Caption, "748");
+  ASSERT_EQ(w.maxl.Caption, "867");
+  ASSERT_LT(std::abs(w.maxl.Left - w.minl.Left), 60) << "the two places lie within 4 pixels";
+  ASSERT_LT(w.bog[1].Left, 0) << "the description's box starts left of the window";
+
+  ColorScaleWidget widget(state.Window);
+  widget.Refresh();
+  const QImage shot = widget.grab().toImage();
+  const QFontMetrics metrics(widget.font());
+
+  // The description over the Min pointer: whole, clear of the window's left edge.
+  const Ink description = InkOf(shot, w.bog[1], 0, ColorScaleWidget::ToPixels(w.p4[2].X1));
+  EXPECT_GE(description.first, 1) << "the first letter touches the window's edge";
+  EXPECT_GE(description.Extent(), metrics.horizontalAdvance(w.bog[1].Caption) - 4)
+      << "\"Shallow\" drawn " << description.Extent() << " pixels wide";
+
+  // The two numbers under the bar: side by side, about two blanks apart.
+  const Ink ends = InkOf(shot, w.minl, 0, shot.width());
+  EXPECT_GE(ends.first, 1);
+  EXPECT_GE(ends.Extent(), metrics.horizontalAdvance(QStringLiteral("748  867")) - 4);
+  EXPECT_GE(ends.widestGap, metrics.horizontalAdvance(QStringLiteral("  ")) - 2)
+      << "the numbers run into each other";
 }
 
 } // namespace

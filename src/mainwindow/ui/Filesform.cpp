@@ -97,7 +97,7 @@ void Filesform::ShowHelp() {
     return;
   }
   try {
-    help_ = new Help(state_.AppDir, dialogs_);
+    help_ = new Help(state_.AppDir, dialogs_, this);
   } catch (const ProgramEnd &end) {
     EndProgram(end);
     return;

@@ -3,6 +3,7 @@
 #include "mapview/ColorScaleWindowModel.h"
 #include "platform/ui/FitText.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -17,21 +18,61 @@ QRect PixelRect(const TwipsLabel &label) {
                ColorScaleWidget::ToPixels(label.Width), ColorScaleWidget::ToPixels(label.Height));
 }
 
-void DrawLabel(QPainter &p, const TwipsLabel &label) {
-  if (label.Visible)
-    p.drawText(PixelRect(label), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+// Pixels kept free between a label's text and the window's frame.
+constexpr int EdgeMargin = 2;
+
+// Where a label's text is drawn along its row: left edge and width, pixels.
+struct DrawnText {
+  int left = 0, width = 0;
+  int Right() const { return left + width; }
+  int Centre() const { return left + width / 2; }
+};
+
+DrawnText Centred(const QFontMetrics &metrics, const TwipsLabel &label) {
+  const QRect place = PixelRect(label);
+  const int width = metrics.horizontalAdvance(label.Caption);
+  return {place.left() + (place.width() - width) / 2, width};
 }
 
-// The end values are centred under the bar's ends, close to the window's edges: a long one is
-// moved inwards rather than losing its sign or digits at the edge.
-void DrawEndLabel(QPainter &p, const TwipsLabel &label, int windowWidth) {
-  if (!label.Visible)
-    return;
-  const QRect place = PixelRect(label);
-  const int textWidth = p.fontMetrics().horizontalAdvance(label.Caption);
-  const int left = std::max(0, std::min(place.center().x() - textWidth / 2, windowWidth - textWidth));
-  p.drawText(QRect(left, place.top(), textWidth, place.height()),
+// Labels follow their pointers (or the bar's ends) close to the window's edges: a text that
+// would reach past an edge moves inwards rather than losing its first or last letters.
+DrawnText MovedInside(DrawnText text, int windowWidth) {
+  text.left = std::max(EdgeMargin, std::min(text.left, windowWidth - EdgeMargin - text.width));
+  return text;
+}
+
+void DrawAt(QPainter &p, const TwipsLabel &label, DrawnText text) {
+  p.drawText(QRect(text.left, PixelRect(label).top(), text.width, PixelRect(label).height()),
              Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+}
+
+void DrawLabel(QPainter &p, const TwipsLabel &label, int windowWidth) {
+  if (label.Visible)
+    DrawAt(p, label, MovedInside(Centred(p.fontMetrics(), label), windowWidth));
+}
+
+// The data's smallest and largest values stand under their places on the bar. A narrow data
+// range on a wide bar brings the places together: the two then stand side by side, two blanks
+// apart, around the middle of their places, so that neither number runs into the other.
+void DrawEndLabels(QPainter &p, const TwipsLabel &minl, const TwipsLabel &maxl, int windowWidth) {
+  if (!minl.Visible || !maxl.Visible) {
+    DrawLabel(p, minl, windowWidth);
+    DrawLabel(p, maxl, windowWidth);
+    return;
+  }
+  const DrawnText minCentred = Centred(p.fontMetrics(), minl);
+  const DrawnText maxCentred = Centred(p.fontMetrics(), maxl);
+  DrawnText lo = MovedInside(minCentred, windowWidth);
+  DrawnText hi = MovedInside(maxCentred, windowWidth);
+  const int gap = p.fontMetrics().horizontalAdvance(QStringLiteral("  "));
+  if (lo.Right() + gap > hi.left) {
+    const int middle = (minCentred.Centre() + maxCentred.Centre()) / 2;
+    const int both = lo.width + gap + hi.width;
+    lo.left = std::max(EdgeMargin, std::min(middle - both / 2, windowWidth - EdgeMargin - both));
+    hi.left = lo.Right() + gap;
+  }
+  DrawAt(p, minl, lo);
+  DrawAt(p, maxl, hi);
 }
 
 void DrawLine(QPainter &p, const TwipsLine &line) {
@@ -84,7 +125,12 @@ void ColorScaleWidget::Refresh() {
   Place(reverttosaveduser_, model_.reverttosaveduser);
   Place(CopyFrom_, model_.CopyFrom);
   Place(hideslider_, model_.hideslider);
+  const bool opening = model_.Visible && isHidden();
   setVisible(model_.Visible);
+  // Just opened, it comes to the front: over the data grid it may lie on, its buttons take the
+  // clicks.
+  if (opening && !isWindow())
+    raise();
   update();
 }
 
@@ -97,15 +143,14 @@ void ColorScaleWidget::paintEvent(QPaintEvent *) {
              model_.Caption);
 
   for (int i = 1; i <= 3; ++i) {
-    DrawLabel(p, model_.bog[i]);
-    DrawLabel(p, model_.pval[i]);
+    DrawLabel(p, model_.bog[i], width());
+    DrawLabel(p, model_.pval[i], width());
   }
   for (int i = 1; i <= 2; ++i) {
-    DrawLabel(p, model_.grad[i]);
-    DrawLabel(p, model_.Datasc[i]);
+    DrawLabel(p, model_.grad[i], width());
+    DrawLabel(p, model_.Datasc[i], width());
   }
-  DrawEndLabel(p, model_.minl, width());
-  DrawEndLabel(p, model_.maxl, width());
+  DrawEndLabels(p, model_.minl, model_.maxl, width());
 
   ColorBarModel &bar = model_.sl;
   if (bar.Visible) {

@@ -1,6 +1,7 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 
@@ -44,6 +45,14 @@ void PlaceOver(QWidget &window, const QWidget &owner, CentreOn centre) {
     window.resize(fitted.expandedTo(window.minimumSize()));
   // A window's position is its frame's.
   window.move(placed.topLeft());
+}
+
+void CloseOnEscape(QWidget &window) {
+  // A shortcut rather than a key handler: a focused box that passes Escape on (a line or text
+  // box) lets it through, and the window needs no subclass of its own for it.
+  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
 }
 
 } // namespace kelvara
