@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvara {
 
@@ -34,45 +35,75 @@ DrawnText Centred(const QFontMetrics &metrics, const TwipsLabel &label) {
   return {place.left() + (place.width() - width) / 2, width};
 }
 
-// Labels follow their pointers (or the bar's ends) close to the window's edges: a text that
-// would reach past an edge moves inwards rather than losing its first or last letters.
-DrawnText MovedInside(DrawnText text, int windowWidth) {
-  text.left = std::max(EdgeMargin, std::min(text.left, windowWidth - EdgeMargin - text.width));
-  return text;
-}
-
-void DrawAt(QPainter &p, const TwipsLabel &label, DrawnText text) {
-  p.drawText(QRect(text.left, PixelRect(label).top(), text.width, PixelRect(label).height()),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
-}
-
-void DrawLabel(QPainter &p, const TwipsLabel &label, int windowWidth) {
-  if (label.Visible)
-    DrawAt(p, label, MovedInside(Centred(p.fontMetrics(), label), windowWidth));
-}
-
-// The data's smallest and largest values stand under their places on the bar. A narrow data
-// range on a wide bar brings the places together: the two then stand side by side, two blanks
-// apart, around the middle of their places, so that neither number runs into the other.
-void DrawEndLabels(QPainter &p, const TwipsLabel &minl, const TwipsLabel &maxl, int windowWidth) {
-  if (!minl.Visible || !maxl.Visible) {
-    DrawLabel(p, minl, windowWidth);
-    DrawLabel(p, maxl, windowWidth);
-    return;
+// The texts of one row of labels (the pointers' descriptions, their values, the data's extremes
+// under the bar). Each stands centred on its place where it can. Labels follow their pointers to
+// the window's edges and to each other: a text that would reach past an edge moves inwards
+// rather than losing its first or last letters, and texts that would run into each other (a
+// narrow data range on a wide bar, pointers typed close together) stand side by side, two blanks
+// apart, around the middle of their places.
+std::vector<DrawnText> SpreadRow(const QFontMetrics &metrics,
+                                 const std::vector<const TwipsLabel *> &row, int windowWidth) {
+  std::vector<DrawnText> wanted, drawn(row.size());
+  std::vector<size_t> order;
+  for (size_t i = 0; i < row.size(); ++i) {
+    wanted.push_back(Centred(metrics, *row[i]));
+    if (row[i]->Visible && !row[i]->Caption.isEmpty())
+      order.push_back(i);
   }
-  const DrawnText minCentred = Centred(p.fontMetrics(), minl);
-  const DrawnText maxCentred = Centred(p.fontMetrics(), maxl);
-  DrawnText lo = MovedInside(minCentred, windowWidth);
-  DrawnText hi = MovedInside(maxCentred, windowWidth);
-  const int gap = p.fontMetrics().horizontalAdvance(QStringLiteral("  "));
-  if (lo.Right() + gap > hi.left) {
-    const int middle = (minCentred.Centre() + maxCentred.Centre()) / 2;
-    const int both = lo.width + gap + hi.width;
-    lo.left = std::max(EdgeMargin, std::min(middle - both / 2, windowWidth - EdgeMargin - both));
-    hi.left = lo.Right() + gap;
+  std::stable_sort(order.begin(), order.end(), [&wanted](size_t a, size_t b) {
+    return wanted[a].Centre() < wanted[b].Centre();
+  });
+
+  const int gap = metrics.horizontalAdvance(QStringLiteral("  "));
+  // Texts that touch are placed as one run.
+  struct Run {
+    std::vector<size_t> members;
+    DrawnText place;
+  };
+  const auto fit = [windowWidth](Run &run) {
+    run.place.left = std::max(
+        EdgeMargin, std::min(run.place.left, windowWidth - EdgeMargin - run.place.width));
+  };
+  std::vector<Run> runs;
+  for (const size_t i : order) {
+    runs.push_back({{i}, wanted[i]});
+    fit(runs.back());
+    while (runs.size() >= 2) {
+      Run &joined = runs[runs.size() - 2];
+      if (joined.place.Right() + gap <= runs.back().place.left)
+        break;
+      const Run &next = runs.back();
+      joined.members.insert(joined.members.end(), next.members.begin(), next.members.end());
+      joined.place.width += gap + next.place.width;
+      long centres = 0;
+      for (const size_t m : joined.members)
+        centres += wanted[m].Centre();
+      joined.place.left = static_cast<int>(centres / static_cast<long>(joined.members.size())) -
+                          joined.place.width / 2;
+      runs.pop_back();
+      fit(runs.back());
+    }
   }
-  DrawAt(p, minl, lo);
-  DrawAt(p, maxl, hi);
+  for (const Run &run : runs) {
+    int left = run.place.left;
+    for (const size_t m : run.members) {
+      drawn[m] = {left, wanted[m].width};
+      left += wanted[m].width + gap;
+    }
+  }
+  return drawn;
+}
+
+void DrawRow(QPainter &p, const std::vector<const TwipsLabel *> &row, int windowWidth) {
+  const std::vector<DrawnText> drawn = SpreadRow(p.fontMetrics(), row, windowWidth);
+  for (size_t i = 0; i < row.size(); ++i) {
+    const TwipsLabel &label = *row[i];
+    if (!label.Visible)
+      continue;
+    const QRect place = PixelRect(label);
+    p.drawText(QRect(drawn[i].left, place.top(), drawn[i].width, place.height()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+  }
 }
 
 void DrawLine(QPainter &p, const TwipsLine &line) {
@@ -142,15 +173,14 @@ void ColorScaleWidget::paintEvent(QPaintEvent *) {
   p.drawText(QRect(4, 0, width() - 8, ScaleCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
              model_.Caption);
 
-  for (int i = 1; i <= 3; ++i) {
-    DrawLabel(p, model_.bog[i], width());
-    DrawLabel(p, model_.pval[i], width());
-  }
-  for (int i = 1; i <= 2; ++i) {
-    DrawLabel(p, model_.grad[i], width());
-    DrawLabel(p, model_.Datasc[i], width());
-  }
-  DrawEndLabels(p, model_.minl, model_.maxl, width());
+  const ColorScaleWindowModel &w = model_;
+  DrawRow(p, {&w.bog[1], &w.bog[2], &w.bog[3]}, width());
+  DrawRow(p, {&w.pval[1], &w.pval[2], &w.pval[3]}, width());
+  DrawRow(p, {&w.grad[1], &w.grad[2]}, width());
+  DrawRow(p, {&w.minl, &w.maxl}, width());
+  // The parameter names stand one under the other.
+  DrawRow(p, {&w.Datasc[1]}, width());
+  DrawRow(p, {&w.Datasc[2]}, width());
 
   ColorBarModel &bar = model_.sl;
   if (bar.Visible) {
