@@ -204,9 +204,9 @@ TEST_F(KeyboardAndChildWindowsTest, ChildWindowsOpenOverTheMainWindowWholeOnTheS
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 
-// Each window that belongs to the main window is a transient window of it, which window
-// managers keep above it (a click on the map must not bury it), has a close box, and closes
-// with Escape from the control that has the keyboard there.
+// Each window that belongs to the main window is a tool window of it, which window managers keep
+// above it (a click on the map must not bury it), has a close box, and closes with Escape from
+// the control that has the keyboard there.
 TEST_F(KeyboardAndChildWindowsTest, OwnWindowsStayAboveTheMainWindowAndEscapeClosesThem) {
   StartOnAStoredDay();
   RecordingBrowser browser;
@@ -238,7 +238,8 @@ TEST_F(KeyboardAndChildWindowsTest, OwnWindowsStayAboveTheMainWindowAndEscapeClo
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->parentWidget(), &form);
-    EXPECT_EQ(window->windowType(), Qt::Window);
+    // X11 marks a tool window as transient for its parent, not a plain one.
+    EXPECT_EQ(window->windowType(), Qt::Tool);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->transientParent(), form.windowHandle());

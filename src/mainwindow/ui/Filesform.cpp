@@ -126,7 +126,8 @@ void Filesform::Hiding(QWidget &widget) {
   }
   // One of the program's own windows (not a question or a menu) closes: the pilot is back on
   // the map, unless another window of the program has become the active one meanwhile.
-  if (!widget.isWindow() || widget.windowType() != Qt::Window || shutDown_ || !isVisible())
+  const Qt::WindowType type = widget.windowType();
+  if (!widget.isWindow() || (type != Qt::Window && type != Qt::Tool) || shutDown_ || !isVisible())
     return;
   QWidget *active = QApplication::activeWindow();
   if (active && active != &widget && active != this)

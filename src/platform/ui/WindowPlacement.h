@@ -9,10 +9,10 @@ class QWidget;
 
 namespace kelvara {
 
-// A window of the program's own that belongs to the main window: made with the main window as its
-// parent, it is a transient window of it, which window managers keep above it, and it has a
-// title bar with a close box.
-inline constexpr Qt::WindowFlags OwnedWindow = Qt::Window | Qt::WindowTitleHint |
+// A window of the program's own that belongs to the main window: a tool window, made with the
+// main window as its parent, which window managers keep above the main window (X11 marks a
+// tool window, not a plain one, as transient for its parent), with a title bar and a close box.
+inline constexpr Qt::WindowFlags OwnedWindow = Qt::Tool | Qt::WindowTitleHint |
                                                Qt::WindowSystemMenuHint |
                                                Qt::WindowCloseButtonHint;
 
