@@ -83,7 +83,7 @@ void MapOptionsFrame::Refresh() {
   setVisible(model_.Visible);
   // Just opened, it comes to the front: the colour window it may lie under would otherwise
   // cover its controls and take their clicks.
-  if (opening)
+  if (opening && !isWindow())
     raise();
 }
 
