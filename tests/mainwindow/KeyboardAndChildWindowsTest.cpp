@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
+#include <functional>
 
 namespace kelvara::test {
 namespace {
@@ -271,6 +272,58 @@ TEST_F(KeyboardAndChildWindowsTest, ChildWindowsOpenOverTheMainWindowWholeOnTheS
   EXPECT_TRUE(client.contains(views.DayFiles().File1().geometry()));
   state.colors.Colors.Visible = state.snapshots.File1.Visible = false;
   views.Refresh();
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+// Each window that belongs to the main window is a tool window of it, which window managers keep
+// above it (a click on the map must not bury it), has a close box, and closes with Escape from
+// the control that has the keyboard there.
+TEST_F(KeyboardAndChildWindowsTest, OwnWindowsStayAboveTheMainWindowAndEscapeClosesThem) {
+  StartOnAStoredDay();
+  RecordingBrowser browser;
+  SoundingCommands soundings(state, dialogs, browser, clock, &form);
+  MapInteractionHooks menu;
+  soundings.BindMenu(menu, state.mouse);
+  struct OwnWindow {
+    const char *name;
+    std::function<void()> open;
+    std::function<QWidget *()> window;
+  };
+  const OwnWindow windows[] = {
+      {"Sounding Options", [&] { menu.mnuSoundingOptions(); },
+       [&]() -> QWidget * { return soundings.OptionsWindow(); }},
+      {"Task Settings",
+       [&] {
+         state.task.TaskForm.Visible = true; // as an accepted task leaves it
+         viewer.Interaction().hooks.ShowTaskForm();
+       },
+       [&]() -> QWidget * { return views.TaskWindow(); }},
+      {"notes", [&] { views.DayFiles().NotesButton().click(); },
+       [&]() -> QWidget * { return &views.DayFiles().NotesWindow(); }},
+      {"Help", [&] { form.ShowHelp(); }, [&]() -> QWidget * { return form.HelpWindow(); }},
+  };
+  for (const OwnWindow &own : windows) {
+    SCOPED_TRACE(own.name);
+    own.open();
+    QWidget *window = own.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), &form);
+    // X11 marks a tool window as transient for its parent, not a plain one.
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), form.windowHandle());
+
+    Activate(*window);
+    ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+    window = own.window();
+    EXPECT_TRUE(window == nullptr || !window->isVisible()) << "Escape left it open";
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+    EXPECT_TRUE(MapHasTheKeyboard());
+  }
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 

@@ -98,7 +98,7 @@ void Filesform::ShowHelp() {
     return;
   }
   try {
-    help_ = new Help(state_.AppDir, dialogs_);
+    help_ = new Help(state_.AppDir, dialogs_, this);
   } catch (const ProgramEnd &end) {
     EndProgram(end);
     return;
@@ -128,7 +128,8 @@ void Filesform::Hiding(QWidget &widget) {
   // One of the program's own windows (not a question or a menu) closes while the pilot is in it:
   // the pilot is back on the map. Hidden while the pilot is in another window or another program,
   // it leaves the keys where they are and the main window where it is.
-  if (!widget.isWindow() || widget.windowType() != Qt::Window || shutDown_ || !isVisible())
+  const Qt::WindowType type = widget.windowType();
+  if (!widget.isWindow() || (type != Qt::Window && type != Qt::Tool) || shutDown_ || !isVisible())
     return;
   // QApplication forgets a window as the active one as it hides; the window system's focus
   // stays on it until the window system moves it.

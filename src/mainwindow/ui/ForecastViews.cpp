@@ -46,7 +46,8 @@ int ButtonCode(Qt::MouseButtons buttons) {
 
 ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer &viewer)
     : QObject(&window), state_(state), viewer_(viewer), client_(*window.centralWidget()) {
-  // Bottom to top: the map, the frame, the colour window, the bar.
+  // Bottom to top: the map, the frame, the colour window, the bar. Of the frame and the colour
+  // window, the one opened last comes to the front; the bar stays over both.
   map_ = new MapPictureWidget(state.map, &client_);
   map_->setMouseTracking(true);
   // The map holds the keyboard when nothing else needs it: the window's keys act there.

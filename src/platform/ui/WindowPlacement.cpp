@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 
@@ -73,6 +74,14 @@ void PlaceOver(QWidget &window, const QWidget &owner, CentreOn centre) {
   // A window's position is its frame's; one that could not be made small enough is placed by the
   // size it kept.
   window.move(PlacedWhole(window.size().grownBy(frame), over, area, screen->geometry()).topLeft());
+}
+
+void CloseOnEscape(QWidget &window) {
+  // A shortcut rather than a key handler: a focused box that passes Escape on (a line or text
+  // box) lets it through, and the window needs no subclass of its own for it.
+  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
 }
 
 } // namespace kelvara

@@ -3,10 +3,22 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <Qt>
 
 class QWidget;
 
 namespace kelvara {
+
+// A window of the program's own that belongs to the main window: a tool window, made with the
+// main window as its parent, which window managers keep above the main window (X11 marks a
+// tool window, not a plain one, as transient for its parent), with a title bar and a close box.
+inline constexpr Qt::WindowFlags OwnedWindow = Qt::Tool | Qt::WindowTitleHint |
+                                               Qt::WindowSystemMenuHint |
+                                               Qt::WindowCloseButtonHint;
+
+// Escape, pressed anywhere in `window` while it is the active window, closes it as its close box
+// does (its closeEvent may still refuse).
+void CloseOnEscape(QWidget &window);
 
 // What a window manager's frame usually adds before the real frame is known (title bar on top).
 inline constexpr QMargins TypicalFrame{8, 32, 8, 8};
