@@ -81,7 +81,8 @@ struct Folder {
       std::abort();
     const QByteArray file = saved.readAll();
     body = file.mid(16);
-    if (dataSet->codec.DecompressString(body, file.left(10).trimmed().toLongLong()) != Z_OK)
+    ZlibCodec codec(DataSetCompressionLevel);
+    if (codec.DecompressString(body, file.left(10).trimmed().toLongLong()) != Z_OK)
       std::abort();
 
     uLongf size = compressBound(uLong(body.size()));
@@ -174,14 +175,14 @@ void BM_CompressLevel(benchmark::State &state) {
   const int level = int(state.range(0));
   const auto d = SmoothDataSet(int(state.range(1)));
   QByteArray body = DataSetFileBytes(*d).mid(16);
-  if (d->codec.DecompressString(body, qsizetype(480) * (22 + GridCols * GridRows)) != Z_OK)
+  ZlibCodec codec(level);
+  if (codec.DecompressString(body, qsizetype(480) * (22 + GridCols * GridRows)) != Z_OK)
     std::abort();
   uLongf zlibSize = compressBound(uLong(body.size()));
   QByteArray zlibStream(qsizetype(zlibSize), Qt::Uninitialized);
   compress(reinterpret_cast<Bytef *>(zlibStream.data()), &zlibSize,
            reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size()));
 
-  ZlibCodec codec(level);
   QByteArray dest(ZlibCodec::CompressBound(body.size()), Qt::Uninitialized);
   qsizetype size = 0;
   for (auto _ : state) {

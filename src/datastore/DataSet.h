@@ -1,12 +1,12 @@
 #pragma once
 
-#include "datastore/Compression.h"
 #include "datastore/Constants.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace kelvara {
@@ -102,12 +102,6 @@ struct DataSet {
   std::int32_t IndexsValue4 = 0; // last model-grid row of the window
   double HdrAnalZ = 0;    // analysis hour, Zulu
 
-  // Writes and reads the data set's files. It lives as long as the data set, so the saves after
-  // every download batch and the loads at every date change reuse its compressor and
-  // decompressor. A working tool rather than part of the values, hence usable on a const data
-  // set; like the data set itself, used on the user-interface thread only.
-  mutable ZlibCodec codec{DataSetCompressionLevel};
-
 private:
   void SetWindow(int cols, int rows);
 
@@ -126,5 +120,9 @@ private:
   std::size_t colStride_ = 1; // allocCols_ + 1
   std::size_t rowStride_ = 1; // allocRows_ + 1
 };
+
+// A plain value that a test can copy and compare: the tools that save and load it (the
+// compressor) belong to that code, not to the data set.
+static_assert(std::is_copy_constructible_v<DataSet> && std::is_copy_assignable_v<DataSet>);
 
 } // namespace kelvara

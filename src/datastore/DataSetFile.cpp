@@ -32,11 +32,6 @@ constexpr int StoredItems = DataSet::ItemsUsed; // 22
 constexpr int HeaderBytes = 16;               // size field and the three counts
 constexpr int SizeFieldBytes = 10;
 
-// The largest body any layout can describe for a window that fits the model grid; a size field
-// beyond it is damage, not a reason to allocate.
-constexpr qint64 MaxBodyBytes =
-    2LL * ParmCount * TimeCount * (DataSet::ItemDim + qint64(GridCols) * GridRows);
-
 qint64 BodyBytes(int parms, int times, int items, int cols, int rows) {
   return 2LL * parms * times * (items + qint64(cols) * rows);
 }
@@ -64,6 +59,14 @@ void GetValues(std::int16_t *values, const char *in, int count) {
       values[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
     }
   }
+}
+
+// The compressor and decompressor of the data sets' files, made on a thread's first save or load
+// and kept for the thread's life: the saves after every download batch and the loads at every
+// date change reuse them. One per thread, since a codec is not for two threads at once.
+ZlibCodec &DataSetCodec() {
+  thread_local ZlibCodec codec(DataSetCompressionLevel);
+  return codec;
 }
 
 QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
@@ -159,9 +162,9 @@ QByteArray DataSetFileBytes(const DataSet &dataSet) {
   QByteArray file(HeaderBytes + ZlibCodec::CompressBound(length), Qt::Uninitialized);
   const QByteArray header = QByteArray::number(length).leftJustified(SizeFieldBytes, ' ') + "151622";
   std::memcpy(file.data(), header.constData(), HeaderBytes);
-  const qsizetype streamBytes = dataSet.codec.Compress(body.constData(), body.size(),
-                                                       file.data() + HeaderBytes,
-                                                       file.size() - HeaderBytes);
+  const qsizetype streamBytes = DataSetCodec().Compress(body.constData(), body.size(),
+                                                        file.data() + HeaderBytes,
+                                                        file.size() - HeaderBytes);
   if (streamBytes == 0)
     return QByteArray();
   file.truncate(HeaderBytes + streamBytes);
@@ -220,7 +223,11 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
 
 std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int rows,
                                          DataSet &dataSet) {
-  if (cols < 0 || rows < 0 || cols > GridCols || rows > GridRows)
+  // The program never saves a data set without a window, so a name that gives none (0, or no
+  // number where the window stands) is no name of a data set.
+  if (cols < 1 || rows < 1)
+    return QStringLiteral("its name gives no window");
+  if (cols > GridCols || rows > GridRows)
     return QStringLiteral("its window does not fit the model grid");
   if (bytes.size() < SizeFieldBytes)
     return QStringLiteral("the file is shorter than its size field");
@@ -241,18 +248,18 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
       return QStringLiteral("its counts exceed the data set");
   }
 
+  // A save writes exactly the body its window and counts need. Any other length means that the
+  // name's window or the counts were changed since, and reading on would put every value at
+  // another point of the map.
   const qint64 needed = BodyBytes(parms, times, items, cols, rows);
-  if (!(length >= double(needed)))
-    return QStringLiteral("its body is shorter than its layout needs");
-  // The stream must decompress to exactly the length given, so a fraction can never match.
-  if (length > double(MaxBodyBytes) || length != std::floor(length))
-    return QStringLiteral("its size field is out of range");
+  if (length != double(needed))
+    return QStringLiteral("its length does not match its window and counts");
 
   // The stream is read where it lies in the file's bytes; the body goes into a buffer left
   // uninitialised, since the walk below reads it once and the stream fills it whole or is refused.
-  const auto body = std::make_unique_for_overwrite<char[]>(std::size_t(length));
-  if (dataSet.codec.Decompress(bytes.constData() + streamStart, bytes.size() - streamStart,
-                               body.get(), qsizetype(length)) != 0)
+  const auto body = std::make_unique_for_overwrite<char[]>(std::size_t(needed));
+  if (DataSetCodec().Decompress(bytes.constData() + streamStart, bytes.size() - streamStart,
+                                body.get(), qsizetype(needed)) != 0)
     return QStringLiteral("its data do not decompress to the length its size field gives");
 
   dataSet.AllocateToFill(cols, rows, parms, times);

@@ -34,8 +34,9 @@ QByteArray DataSetFileBytes(const DataSet &dataSet);
 bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,
                      const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
 
-// Decodes .zzd bytes (either layout) for a window of cols x rows into `dataSet`. Returns why the
-// bytes were refused, or nothing when they were loaded; a refused file leaves `dataSet` as it was.
+// Decodes .zzd bytes (either layout) for a window of cols x rows into `dataSet`; the body must be
+// exactly as long as that window and the file's counts need. Returns why the bytes were refused,
+// or nothing when they were loaded; a refused file leaves `dataSet` as it was.
 std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int rows,
                                          DataSet &dataSet);
 

@@ -57,6 +57,20 @@ QByteArray OldLayoutFile(const DataSet &d) {
   return size + body;
 }
 
+// A new-layout file of the given body, its size field and counts as given.
+QByteArray FileOfBody(QByteArray body, qsizetype sizeField, const char *counts = "151622") {
+  ZlibCodec codec(DataSetCompressionLevel);
+  EXPECT_EQ(codec.CompressString(body), 0);
+  return QByteArray::number(sizeField).leftJustified(10, ' ') + counts + body;
+}
+
+QByteArray BodyOf(const QByteArray &file) {
+  QByteArray body = file.mid(16);
+  ZlibCodec codec(DataSetCompressionLevel);
+  EXPECT_EQ(codec.DecompressString(body, file.left(10).trimmed().toLongLong()), 0);
+  return body;
+}
+
 // A data set of the window cols x rows with every value set, index 0 and unused items included:
 // a load into it must leave nothing of it behind.
 std::unique_ptr<DataSet> UsedDataSet(int cols, int rows) {
@@ -151,6 +165,23 @@ TEST_F(DataSetFiles, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded.NRows, 5);
     EXPECT_EQ(loaded.NColsLoaded, 7);
     EXPECT_EQ(loaded.NRowsLoaded, 5);
+    ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  }
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+// The save writes exactly the length the name's window needs, so what it writes loads back,
+// from the smallest window to the model grid's.
+TEST_F(DataSetFiles, SavedFilesLoadBackWhateverTheWindow) {
+  const struct {
+    int cols, rows;
+  } windows[] = {{1, 1}, {1, 9}, {9, 1}, {GridCols, GridRows}};
+  for (const auto &w : windows) {
+    Fill(w.cols, w.rows);
+    ASSERT_TRUE(Save()) << w.cols << "x" << w.rows;
+    DataSet loaded;
+    ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), DataSetFileName(Stem, w.cols, w.rows), dialogs))
+        << w.cols << "x" << w.rows;
     ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
   }
   EXPECT_TRUE(dialogs.History().empty());
@@ -303,11 +334,14 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
   bigCounts.replace(10, 6, "991622");
   QByteArray hugeSize = good;
   hugeSize.replace(0, 10, "9999999999");
-  // 480 x (22 + 9) bytes: size fields two bytes off, each still enough for the window named.
-  QByteArray sizeTooLarge = good;
-  sizeTooLarge.replace(0, 10, "14882     ");
-  QByteArray sizeTooSmall = good;
-  sizeTooSmall.replace(0, 10, "14878     ");
+  // 480 x (22 + 9) bytes; bodies two bytes off, with size fields that agree with the stream or
+  // with the window.
+  const QByteArray body = BodyOf(good);
+  const QByteArray longer = body + QByteArray(2, '\x01');
+  const QByteArray shorter = body.left(body.size() - 2);
+  QByteArray statusRecordsOnly = body.left(480 * 22);
+  statusRecordsOnly[0] = '\xFF';
+  statusRecordsOnly[1] = '\xFF';
   QByteArray checksum = good;
   checksum[checksum.size() - 1] = char(checksum[checksum.size() - 1] ^ 0x01);
 
@@ -319,13 +353,27 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
       {"stream does not decompress", garbled, QStringLiteral("_3C_3R.zzd")},
       {"stream cut short", good.left(good.size() / 2), QStringLiteral("_3C_3R.zzd")},
       {"name promises a larger window", good, QStringLiteral("_4C_3R.zzd")},
+      {"name promises a smaller window", good, QStringLiteral("_3C_2R.zzd")},
       {"window beyond the model grid", good, QStringLiteral("_302C_3R.zzd")},
       {"counts beyond the data set", bigCounts, QStringLiteral("_3C_3R.zzd")},
+      {"counts of one parameter and six items fewer", FileOfBody(body, body.size(), "141616"),
+       QStringLiteral("_3C_3R.zzd")},
+      {"counts of one time fewer", FileOfBody(body, body.size(), "151522"), QStringLiteral("_3C_3R.zzd")},
       {"size field beyond any data set", hugeSize, QStringLiteral("_3C_3R.zzd")},
       {"shorter than the size field", good.left(6), QStringLiteral("_3C_3R.zzd")},
-      {"stream holds less than its size field", sizeTooLarge, QStringLiteral("_3C_3R.zzd")},
-      {"stream holds more than its size field", sizeTooSmall, QStringLiteral("_3C_2R.zzd")},
+      {"longer body, as its size field says", FileOfBody(longer, longer.size()), QStringLiteral("_3C_3R.zzd")},
+      {"shorter body, as its size field says", FileOfBody(shorter, shorter.size()), QStringLiteral("_3C_3R.zzd")},
+      {"stream holds more than its size field", FileOfBody(longer, body.size()), QStringLiteral("_3C_3R.zzd")},
+      {"stream holds less than its size field", FileOfBody(shorter, body.size()), QStringLiteral("_3C_3R.zzd")},
       {"checksum does not match", checksum, QStringLiteral("_3C_3R.zzd")},
+      // Names whose window cannot be read, with bodies long enough for the status records alone.
+      {"window of no points", FileOfBody(statusRecordsOnly, statusRecordsOnly.size()),
+       QStringLiteral("_0C_0R.zzd")},
+      {"window of no columns", FileOfBody(statusRecordsOnly, statusRecordsOnly.size()),
+       QStringLiteral("_0C_3R.zzd")},
+      {"window of letters", good, QStringLiteral("_xC_yR.zzd")},
+      {"window of letters, status records only", FileOfBody(statusRecordsOnly, statusRecordsOnly.size()),
+       QStringLiteral("_xC_yR.zzd")},
   };
   for (const auto &c : cases) {
     const QString name = Stem + c.name;
@@ -337,8 +385,10 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
     dialogs.Clear();
     EXPECT_FALSE(LoadDataSetFile(loaded, dir.Path(), name, dialogs)) << c.what;
     ASSERT_EQ(dialogs.History().size(), 1u) << c.what;
-    EXPECT_TRUE(dialogs.History()[0].text.contains(name)) << c.what;
+    EXPECT_TRUE(dialogs.History()[0].text.contains(name + QStringLiteral(" is damaged and was not loaded")))
+        << c.what;
     EXPECT_EQ(loaded.CellGrid(2, 2, 1, 1), 77) << c.what;
+    EXPECT_EQ(loaded.CellHeader(1, 1, 0), 0) << c.what;
     EXPECT_EQ(loaded.NCols, 1) << c.what;
     EXPECT_EQ(loaded.NColsLoaded, 1) << c.what;
     EXPECT_EQ(dir.Read(Folder + name), c.bytes) << c.what;
