@@ -15,7 +15,9 @@ class Dialogs;
 struct AppState;
 
 // The main window. It wires the life cycle (start-up on its first show, activation, shutdown on
-// close) to the headless steps of Startup.h, and sees the keys of all its controls first.
+// close) to the headless steps of Startup.h, and sees the keys of all its controls first. It
+// runs under a ProgramApplication, which ends the program where a step throws ProgramEnd and
+// tells one key press from the next.
 class Filesform : public QMainWindow {
   Q_OBJECT
 public:
