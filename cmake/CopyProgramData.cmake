@@ -6,8 +6,8 @@
 # there. A file is replaced only while the folder still holds exactly the copy shipped last time
 # (or already holds the new one); a file that differs from that record was changed by the pilot
 # (or by the program, which saves colour scales and maps there) and stays as it is. A shipped file
-# the folder lacks is put there, except the sample map's files once the first start has renamed
-# the sample map to "Mifflin.*".
+# the folder lacks is put there, since the program needs it; the sample map ("Sample Mifflin.*")
+# is the exception: it is shipped into a folder once, and never again, whatever became of it.
 #
 # A folder without a record comes from an older build that copied data/ over it every time. A file
 # there that still equals one of the copies those builds shipped (EarlierShippedFiles.sha256 beside
@@ -54,10 +54,14 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# The first start renames "Sample Mifflin.*" to "Mifflin.*"; the sample must not come back then.
-set(sample_renamed FALSE)
-if(EXISTS "${DEST}/Mifflin.bmp")
-  set(sample_renamed TRUE)
+# The sample map belongs to the pilot once it has been shipped here: the first start renames it to
+# "Mifflin.*", and the pilot may delete that map as any other. The record keeps the sample's lines
+# even while its files are gone, so that a deleted sample stays deleted. Builds before that left the
+# lines out once the sample had been renamed, so any record at all, like a "Mifflin.bmp" in a folder
+# without one, means the sample was shipped here before.
+set(sample_shipped FALSE)
+if(EXISTS "${record}" OR EXISTS "${DEST}/Mifflin.bmp")
+  set(sample_shipped TRUE)
 endif()
 
 file(GLOB_RECURSE names LIST_DIRECTORIES false RELATIVE "${SOURCE}" "${SOURCE}/*")
@@ -73,6 +77,7 @@ foreach(name IN LISTS names)
 
   set(install FALSE)
   set(keep FALSE)
+  set(recorded "${new_hash}")
   if(IS_SYMLINK "${to}" OR (EXISTS "${to}" AND IS_DIRECTORY "${to}"))
     # Something else stands at the name: never replaced.
     set(keep TRUE)
@@ -87,9 +92,11 @@ foreach(name IN LISTS names)
     else()
       set(keep TRUE)
     endif()
-  elseif(sample_renamed AND name MATCHES "^Sample Mifflin\\.")
-    # Renamed by the first start: the pilot has the map as "Mifflin".
-    continue()
+  elseif(sample_shipped AND name MATCHES "^Sample Mifflin\\.")
+    # Not shipped again; the line says the sample was.
+    if(last_hash)
+      set(recorded "${last_hash}")
+    endif()
   else()
     set(install TRUE)
   endif()
@@ -106,7 +113,7 @@ foreach(name IN LISTS names)
     file(COPY_FILE "${from}" "${temp}")
     file(RENAME "${temp}" "${to}")
   endif()
-  string(APPEND new_record "${new_hash}  ${name}\n")
+  string(APPEND new_record "${recorded}  ${name}\n")
 endforeach()
 
 if(NOT new_record STREQUAL old_record)

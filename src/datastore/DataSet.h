@@ -4,6 +4,7 @@
 #include "datastore/Constants.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -85,6 +86,9 @@ struct DataSet {
   bool DataChanged = false; // holds data not yet saved
   bool NoDataRead = false;  // the last date change found no stored data set
   int YearOverride = 0;     // when not 0, the year under which the next save files the data set
+  // Stored files (full paths) the loader refused as damaged in this run. What is left in them may
+  // be all the pilot has of some cells, so a save that would replace one moves it aside first.
+  QStringList DamagedFiles;
 
   // The last parsed forecast header; HeaderText is empty when the parse was refused and
   // HeaderError says why a header was refused or incomplete.

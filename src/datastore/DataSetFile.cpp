@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -83,6 +84,35 @@ void WindowFromName(const QString &name, int &cols, int &rows) {
   const auto toWindow = [](double v) { return v == std::floor(v) && v >= 0 && v <= 100000 ? int(v) : -1; };
   cols = toWindow(colsValue);
   rows = toWindow(rowsValue);
+}
+
+// Where a damaged data set is kept: its name with ".damaged" added, or ".damaged2", ".damaged3" ...
+// when earlier copies are there, so that none replaces another. Such a name does not end in ".zzd",
+// so nothing that looks for data sets takes it for one.
+QString DamagedCopyPath(const QString &path) {
+  const QString first = path + QStringLiteral(".damaged");
+  QString copy = first;
+  // FileExists counts an unreadable name as present; the bound keeps that from looping forever.
+  for (int n = 2; FileExists(copy) && n < 10000; ++n)
+    copy = first + QString::number(n);
+  return copy;
+}
+
+// Moves a file the loader refused as damaged out of the way of a save to `path`. Returns why
+// that failed; the save must then not go ahead.
+std::optional<QString> KeepDamagedFile(QStringList &damagedFiles, const QString &path) {
+  if (!damagedFiles.contains(path))
+    return std::nullopt;
+  if (FileExists(path)) {
+    const QString copy = DamagedCopyPath(path);
+    QFile file(path);
+    // QFile::rename never replaces an existing file.
+    if (!file.rename(copy))
+      return QStringLiteral("the damaged file there could not be kept as ") + copy +
+             QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+  }
+  damagedFiles.removeAll(path);
+  return std::nullopt;
 }
 
 } // namespace
@@ -166,6 +196,8 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   QString error;
   if (bytes.isEmpty()) {
     error = QStringLiteral("out of memory while compressing");
+  } else if (const auto keepError = KeepDamagedFile(dataSet.DamagedFiles, path)) {
+    error = *keepError;
   } else {
     QDir().mkpath(folder);
     QSaveFile file(path);
@@ -259,10 +291,16 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
     return false;
   }
   if (const auto error = DecodeDataSetFile(*bytes, cols, rows, dataSet)) {
+    if (!dataSet.DamagedFiles.contains(path))
+      dataSet.DamagedFiles.append(path);
     dialogs.Message(QStringLiteral("The data set ") + path +
-                    QStringLiteral(" is damaged and was not loaded: ") + *error + QLatin1Char('.'));
+                    QStringLiteral(" is damaged and was not loaded: ") + *error +
+                    QStringLiteral(". Before a download or a save replaces this file, it will be "
+                                   "kept in the same folder as \"") +
+                    QFileInfo(DamagedCopyPath(path)).fileName() + QStringLiteral("\"."));
     return false;
   }
+  dataSet.DamagedFiles.removeAll(path);
   return true;
 }
 

@@ -28,8 +28,9 @@ QByteArray DataSetFileBytes(const DataSet &dataSet);
 
 // Saves the data set when it holds unsaved data, under the current region and selected date
 // (or YearOverride). The old file of the same name is replaced only once the new one is
-// completely written. Returns false when a write failed; the message has then been shown and
-// the data set still counts as unsaved.
+// completely written; one the loader refused as damaged is first moved aside (DamagedFiles).
+// Returns false when a write failed; the message has then been shown and the data set still
+// counts as unsaved.
 bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,
                      const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
 
@@ -39,8 +40,9 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
                                          DataSet &dataSet);
 
 // Loads the stored data set `name` (a file name inside the data-set folder); its window comes
-// from the name. A missing or damaged file is refused with a message and leaves the data set
-// as it was; the result tells whether it was loaded.
+// from the name. A missing or damaged file is refused with a message and leaves the data set's
+// values as they were; a damaged one is noted in DamagedFiles, and the message names the copy a
+// later save keeps of it. The result tells whether it was loaded.
 bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &name,
                      Dialogs &dialogs);
 

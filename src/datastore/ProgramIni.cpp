@@ -42,10 +42,12 @@ struct ReadOutcome {
 // Reads every recognised key; a key given twice keeps its later value. Keys compare exactly.
 ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Selection &selection) {
   ReadOutcome outcome;
-  const QList<QByteArray> lines = content.split('\n');
-  for (QByteArray raw : lines) {
-    if (raw.endsWith('\r'))
-      raw.chop(1);
+  // CR LF as written, LF from other systems' editors, CR alone from old Mac editors: a line
+  // ends at any of them.
+  QByteArray normalised = content;
+  normalised.replace("\r\n", "\n").replace('\r', '\n');
+  const QList<QByteArray> lines = normalised.split('\n');
+  for (const QByteArray &raw : lines) {
     // One byte per character, like the map's settings files, so that a map name written in
     // either reads the same in the other.
     const QString line = QString::fromLatin1(raw);
@@ -167,8 +169,9 @@ bool putprogramini(const QString &appDir, const ProgramSettings &settings,
           QStringLiteral("   ' 0 to 23 zulu"),
       QStringLiteral("MinutesBefore = ") + NumberText(settings.MinutesBefore),
       QStringLiteral("ScaleFactor = ") + QString::number(settings.ScaleFactor),
-      QStringLiteral("AutoR = ") + NumberText(settings.AutoR),
-      QStringLiteral("AutoMin = ") + NumberText(settings.AutoMin),
+      // Whatever the file held: -1 of earlier builds, 2 or 0.5 typed by hand, an infinity.
+      QStringLiteral("AutoR = ") + QLatin1String(settings.AutoR != 0 ? "1" : "0"),
+      QStringLiteral("AutoMin = ") + NumberText(AutoRetrieveMinutes(settings)),
       QStringLiteral("Userid = ") + settings.UserId,
       QStringLiteral("Password = ") + password,
       QStringLiteral("SoundModel = ") + settings.SoundModel,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvara {
 
@@ -15,7 +17,7 @@ inline constexpr float MinutesBeforeLimit = 4320;
 struct ProgramSettings {
   float MinutesBefore = 0; // how long before a forecast's ideal time it counts as available
   short ScaleFactor = 0;   // print scale in percent
-  float AutoR = 0;         // 1 while automatic retrieval is on
+  float AutoR = 0;         // automatic retrieval is on while not 0 (earlier builds wrote -1)
   float AutoMin = 0;       // automatic-retrieval interval, minutes
   QString UserId;          // provider account
   QString UserPassword;    // in the clear in memory only; program.ini keeps it sealed
@@ -26,5 +28,13 @@ struct ProgramSettings {
   // Text of the "Minutes before ideal time" box; the availability grid renders it.
   QString MinBef;
 };
+
+// AutoMin as automatic retrieval uses it and program.ini keeps it: within 1..120 whatever the
+// file held, a huge or infinite interval as the longest one.
+inline double AutoRetrieveMinutes(const ProgramSettings &settings) {
+  // Not rounded: 2.5 minutes waits for the third minute boundary, not the second.
+  const double minutes = std::isnan(settings.AutoMin) ? 5 : double(settings.AutoMin);
+  return std::clamp(minutes, 1.0, 120.0);
+}
 
 } // namespace kelvara

@@ -1,5 +1,6 @@
 #include "datastore/TextHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -25,6 +26,44 @@ template <typename Fn> auto CutFront(QString &source, Fn fn) {
   auto token = fn(reader);
   source = ToQString(reader.Rest());
   return token;
+}
+
+// The power of ten of the first significant digit of an unsigned decimal number with optional
+// fraction and exponent ("0.05e3" gives 1). from_chars reports a number too small for a double
+// with the same code as one too large; this tells the two apart, which are hundreds of orders of
+// magnitude apart. A number of zeros only gives 0.
+std::int64_t DecimalOrder(std::string_view number) {
+  std::size_t i = 0;
+  std::int64_t order = 0;
+  bool significant = false;
+  for (; i < number.size() && IsDigit(number[i]); ++i) {
+    if (significant)
+      ++order;
+    else
+      significant = number[i] != '0';
+  }
+  if (i < number.size() && number[i] == '.') {
+    std::int64_t place = -1;
+    for (++i; i < number.size() && IsDigit(number[i]); ++i, --place)
+      if (!significant && number[i] != '0') {
+        significant = true;
+        order = place;
+      }
+  }
+  if (!significant)
+    return 0;
+  std::int64_t exponent = 0;
+  bool negativeExponent = false;
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+      negativeExponent = number[i++] == '-';
+    // Saturated: far beyond either end of the range, and no overflow on absurd exponents.
+    constexpr std::int64_t Cap = std::int64_t(1) << 40;
+    for (; i < number.size() && IsDigit(number[i]); ++i)
+      exponent = std::min(Cap, exponent * 10 + (number[i] - '0'));
+  }
+  return order + (negativeExponent ? -exponent : exponent);
 }
 
 } // namespace
@@ -93,7 +132,9 @@ double LeadingNumber(std::string_view text) {
   const char *last = text.data() + end;
   const auto result = std::from_chars(first, last, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range)
-    value = std::numeric_limits<double>::infinity();
+    value = DecimalOrder(std::string_view(first, std::size_t(last - first))) >= 0
+                ? std::numeric_limits<double>::infinity()
+                : 0;
   else if (result.ec != std::errc())
     return 0;
   return negative ? -value : value;

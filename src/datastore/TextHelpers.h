@@ -29,7 +29,8 @@ private:
 };
 
 // The leading number of a text (optional sign, digits, optional fraction and exponent), 0 when
-// the text does not start with one. Leading blanks are skipped.
+// the text does not start with one. Leading blanks are skipped. A number too large for a double
+// reads as the infinity of its sign, one too small for it as a zero of its sign.
 double LeadingNumber(std::string_view text);
 double LeadingNumber(const QString &text);
 // The same, but a number too large for a double ("1e400") counts as none (0) as well: for texts

@@ -242,12 +242,6 @@ qint64 MinutesCrossed(const QDateTime &from, const QDateTime &to) {
 
 } // namespace
 
-double AutoRetrieveMinutes(const ProgramSettings &settings) {
-  // Not rounded: 2.5 minutes waits for the third minute boundary, not the second.
-  const double minutes = std::isfinite(settings.AutoMin) ? double(settings.AutoMin) : 5;
-  return std::clamp(minutes, 1.0, 120.0);
-}
-
 void GetDataForDate(DownloadRunContext &ctx) {
   DownloadRunState &run = ctx.run;
   if (run.RunInProgress)

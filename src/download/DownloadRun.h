@@ -93,9 +93,6 @@ void UgreenTimer(DownloadRunContext &ctx);
 // The check box "Auto Retrieve Data" was clicked; `ticked` is its new state.
 void AutoRetrieveClick(DownloadRunContext &ctx, bool ticked, bool setByCode);
 
-// AutoMin as the run uses it: within 1..120 whatever program.ini holds.
-double AutoRetrieveMinutes(const ProgramSettings &settings);
-
 inline const QString EscPleaseWait = QStringLiteral("Please Wait (ESC to abort)");
 inline const QString MidnightWarning = QStringLiteral(
     "This program is not designed to be running at midnight.  To preserve data integrity, please "

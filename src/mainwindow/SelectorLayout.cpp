@@ -9,6 +9,16 @@ namespace kelvara {
 
 namespace {
 
+// The boxes and buttons of the bar, without its lists.
+constexpr BarControl SelectorBarModel::*BarControls[] = {
+    &SelectorBarModel::SeeMap,        &SelectorBarModel::MapComboList,
+    &SelectorBarModel::SeeDate,       &SelectorBarModel::DateComboList,
+    &SelectorBarModel::SeeParameter,  &SelectorBarModel::ParameterComboList,
+    &SelectorBarModel::SeeTime,       &SelectorBarModel::TimeComboList,
+    &SelectorBarModel::Fcst,          &SelectorBarModel::PrevTime,
+    &SelectorBarModel::NextTime,      &SelectorBarModel::slideron,
+    &SelectorBarModel::optionson};
+
 // Every list is 14 lines of the window's font plus 5 %, under its button, from its text box's
 // left edge, and `widthFactor` times as wide as text box and button together.
 void PlaceSelector(BarControl &box, BarControl &button, BarList &list, double left,
@@ -59,12 +69,21 @@ void setButtonlefts(SelectorBarModel &bar, double scaleWidth) {
 
 int BarBottom(const SelectorBarModel &bar) {
   double bottom = 0;
-  for (const BarControl *c :
-       {&bar.SeeMap, &bar.MapComboList, &bar.SeeDate, &bar.DateComboList, &bar.SeeParameter,
-        &bar.ParameterComboList, &bar.SeeTime, &bar.TimeComboList, &bar.Fcst, &bar.PrevTime,
-        &bar.NextTime, &bar.slideron, &bar.optionson})
-    bottom = std::max(bottom, c->Top + c->Height);
+  for (BarControl SelectorBarModel::*c : BarControls)
+    bottom = std::max(bottom, (bar.*c).Top + (bar.*c).Height);
   return static_cast<int>(std::ceil(bottom));
+}
+
+QList<QRect> BarPlaces(const SelectorBarModel &bar) {
+  QList<QRect> places;
+  for (BarControl SelectorBarModel::*c : BarControls) {
+    const BarControl &control = bar.*c;
+    places.append(QRect(static_cast<int>(std::lround(control.Left)),
+                        static_cast<int>(std::lround(control.Top)),
+                        static_cast<int>(std::lround(control.Width)),
+                        static_cast<int>(std::lround(control.Height))));
+  }
+  return places;
 }
 
 } // namespace kelvara

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 namespace kelvara {
 
 struct SelectorBarModel;
@@ -12,5 +15,9 @@ void setButtonlefts(SelectorBarModel &bar, double scaleWidth);
 // The lowest edge of the bar's boxes and buttons (not its lists), in whole pixels: what lies
 // over the window below it stays clear of the bar.
 int BarBottom(const SelectorBarModel &bar);
+
+// The places of the bar's boxes and buttons (not its lists), in whole pixels as the widgets show
+// them, whether shown now or hidden while the program is busy.
+QList<QRect> BarPlaces(const SelectorBarModel &bar);
 
 } // namespace kelvara

@@ -82,7 +82,8 @@ bool CheckLat(Dialogs &dialogs, double latitude);
 bool CheckLon(Dialogs &dialogs, double longitude);
 
 // Why `name` cannot name a new map (its files would land outside the program folder, fail to be
-// created, or replace a file the program keeps for itself); empty when it can.
+// created, replace a file the program keeps for itself, or it would not survive the settings
+// files); empty when it can.
 QString MapNameProblem(const QString &name);
 
 // The photograph as a map picture: white outside the rectangle of the two reference pixels

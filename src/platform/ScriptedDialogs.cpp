@@ -22,11 +22,17 @@ MsgResult DefaultResult(MsgButtons buttons, MsgDefault defaultButton) {
   return MsgResult::Ok;
 }
 
+void ScriptedDialogs::Showing(Shown box) {
+  // A copy: the callback may open another box, and the history can move in memory under a
+  // reference into it.
+  if (WhileShown)
+    WhileShown(box);
+}
+
 MsgResult ScriptedDialogs::Message(const MessageRequest &request) {
   history_.push_back({Shown::Kind::Message, request.text, request.title, request.buttons,
                       request.defaultButton});
-  if (WhileShown)
-    WhileShown(history_.back());
+  Showing(history_.back());
   if (!answers_.empty() && answers_.front().forMessage) {
     const MsgResult r = answers_.front().result;
     answers_.pop_front();
@@ -41,8 +47,7 @@ MsgResult ScriptedDialogs::Message(const MessageRequest &request) {
 std::optional<QString> ScriptedDialogs::NextInput(Shown::Kind kind, const QString &prompt,
                                                   const QString &title, const QString &) {
   history_.push_back({kind, prompt, title, MsgButtons::OkCancel, MsgDefault::First});
-  if (WhileShown)
-    WhileShown(history_.back());
+  Showing(history_.back());
   if (!answers_.empty() && !answers_.front().forMessage) {
     Answer a = std::move(answers_.front());
     answers_.pop_front();

@@ -55,6 +55,7 @@ private:
     bool cancelled;
     QString text;
   };
+  void Showing(Shown box);
   std::optional<QString> NextInput(Shown::Kind kind, const QString &prompt, const QString &title,
                                    const QString &defaultText);
 

@@ -346,6 +346,57 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
   }
 }
 
+// A stored day the loader refused may hold cells nothing else can give back: the save that
+// replaces it keeps it under a name no list of data sets takes, and never over an earlier copy.
+TEST_F(DataSetFiles, ASaveKeepsEachDamagedFileItReplaces) {
+  const QString name = Stem + QStringLiteral("_3C_3R.zzd");
+  const QString path = dir.File(Folder + name);
+  const auto damageStoredDay = [&](char mask) {
+    QByteArray bytes = dir.Read(Folder + name);
+    for (int i = 30; i < 40; ++i)
+      bytes[i] = char(bytes[i] ^ mask);
+    dir.Write(Folder + name, bytes);
+    return bytes;
+  };
+  const auto refuseAndSave = [&](const QString &copyName) {
+    dialogs.Clear();
+    EXPECT_FALSE(Read(dataSet)); // the values in memory stay, to be saved again
+    ASSERT_EQ(dialogs.History().size(), 1u);
+    EXPECT_TRUE(dialogs.History()[0].text.endsWith(
+        QStringLiteral("kept in the same folder as \"") + copyName + QStringLiteral("\".")))
+        << dialogs.History()[0].text.toStdString();
+    EXPECT_EQ(dataSet.DamagedFiles, QStringList{path});
+    dataSet.DataChanged = true;
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(dataSet.DamagedFiles.isEmpty());
+  };
+
+  Fill(3, 3);
+  ASSERT_TRUE(Save());
+  dataSet.DataChanged = true;
+  ASSERT_TRUE(Save()); // a file that was never refused is simply replaced
+  EXPECT_EQ(QDir(dir.File(Folder)).entryList(QDir::Files), QStringList{name});
+
+  const QByteArray first = damageStoredDay(0x5A);
+  refuseAndSave(name + QStringLiteral(".damaged"));
+  EXPECT_EQ(dir.Read(Folder + name + QStringLiteral(".damaged")), first);
+  DataSet loaded;
+  ASSERT_TRUE(Read(loaded));
+  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  EXPECT_TRUE(loaded.DamagedFiles.isEmpty());
+
+  const QByteArray second = damageStoredDay(0x33);
+  refuseAndSave(name + QStringLiteral(".damaged2"));
+  EXPECT_EQ(dir.Read(Folder + name + QStringLiteral(".damaged")), first);
+  EXPECT_EQ(dir.Read(Folder + name + QStringLiteral(".damaged2")), second);
+
+  // With only the copies left, the day counts as not stored.
+  QDir().remove(path);
+  dialogs.Clear();
+  EXPECT_FALSE(Read(loaded));
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
 TEST_F(DataSetFiles, FailedSaveKeepsTheDataUnsaved) {
   Fill(1, 1);
   dir.Write(Folder + Stem + QStringLiteral("_1C_1R.zzd/blocker"), "a folder where the file goes");

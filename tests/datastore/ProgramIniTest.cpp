@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace kelvara {
@@ -115,6 +117,14 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
        }},
       {"a margin at the limit is kept", "MinutesBefore = 4320\r\n",
        [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinutesBefore, 4320); }},
+      {"numbers too small for a single or a double read as zero",
+       "MinutesBefore = 1e-400\r\nAutoMin = -1e-50\r\nScaleFactor = 1e-400\r\n",
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.MinutesBefore, 0);
+         EXPECT_EQ(s.MinBef, "0");
+         EXPECT_EQ(s.AutoMin, 0);
+         EXPECT_EQ(s.ScaleFactor, 0);
+       }},
       {"a value holding = keeps it", "Current Date = a=b\r\n",
        [](const ProgramSettings &, const Selection &sel) { EXPECT_EQ(sel.CurDate, "a=b"); }},
   };
@@ -128,6 +138,101 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
     EXPECT_TRUE(dialogs.History().empty());
     c.check(settings, selection);
   }
+}
+
+TEST_F(ProgramIniTest, LinesEndAtCrLfLfOrCrAlike) {
+  const char *lines[] = {"Current Map = Ridge   'map", "MinutesBefore = 45", "AutoR = 1",
+                         "AutoMin = 10", "Userid = pilot", "Password = pw", "SoundModel = MAPS",
+                         "NumHours = 6"};
+  struct Case {
+    const char *name;
+    QByteArray (*join)(int line);
+  };
+  const Case cases[] = {
+      {"CR LF", [](int) { return QByteArray("\r\n"); }},
+      {"LF", [](int) { return QByteArray("\n"); }},
+      {"CR, as old Mac editors wrote", [](int) { return QByteArray("\r"); }},
+      {"mixed, with blank lines", [](int line) {
+         return QByteArray(line % 3 == 0 ? "\r" : line % 3 == 1 ? "\n\r\n" : "\r\n\r");
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray file;
+    for (int i = 0; i < int(std::size(lines)); ++i)
+      file += lines[i] + c.join(i);
+    dir.Write(QStringLiteral("program.ini"), file);
+    settings = {};
+    selection = {};
+    dialogs.Clear();
+    Read();
+    EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join("; ").toStdString();
+    EXPECT_EQ(selection.CurrentMapName, "Ridge");
+    EXPECT_EQ(settings.MinutesBefore, 45);
+    EXPECT_EQ(settings.AutoR, 1);
+    EXPECT_EQ(settings.AutoMin, 10);
+    EXPECT_EQ(settings.UserId, "pilot");
+    EXPECT_EQ(settings.UserPassword, "pw");
+    EXPECT_EQ(settings.SoundModel, "MAPS");
+    EXPECT_EQ(settings.NumHours, 6);
+    // Read in the clear, the password is sealed at once, and the file written with CR LF.
+    const QByteArray written = dir.Read(QStringLiteral("program.ini"));
+    EXPECT_EQ(written.count("\r\n"), 13);
+    EXPECT_EQ(written.count('\r'), 13);
+    EXPECT_EQ(written.count('\n'), 13);
+  }
+}
+
+// What is written is what the program goes by: retrieval on or off, and the interval it waits.
+TEST_F(ProgramIniTest, AutomaticRetrievalIsWrittenAsInUse) {
+  struct Case {
+    const char *autoR;   // as the file holds it; nullptr: no such line
+    const char *autoMin; // the same
+    const char *writtenAutoR;
+    const char *writtenAutoMin;
+  };
+  const Case cases[] = {
+      {"1", "10", "1", "10"},
+      {"0", "2.5", "0", "2.5"},
+      {"-1", "5", "1", "5"}, // as earlier builds wrote it
+      {"2", "0", "1", "1"},
+      {"0.5", "-3", "1", "1"},
+      {"1e400", "1e9", "1", "120"},
+      {"-1e400", "1e400", "1", "120"},
+      {"-0", "-1e400", "0", "1"},
+      {"1e-400", "120.5", "0", "120"},
+      {"off", "0.999", "0", "1"},
+      {nullptr, nullptr, "0", "1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("AutoR ") + (c.autoR ? c.autoR : "missing") + ", AutoMin " +
+                 (c.autoMin ? c.autoMin : "missing"));
+    QByteArray file = "Userid = u\r\nPassword = p\r\nSoundModel = RUC2\r\n";
+    if (c.autoR)
+      file += QByteArray("AutoR = ") + c.autoR + "\r\n";
+    if (c.autoMin)
+      file += QByteArray("AutoMin = ") + c.autoMin + "\r\n";
+    dir.Write(QStringLiteral("program.ini"), file);
+    settings = {};
+    selection = {};
+    Read();
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+    const QStringList lines = WrittenLines();
+    EXPECT_EQ(lines.value(6), QStringLiteral("AutoR = ") + c.writtenAutoR);
+    EXPECT_EQ(lines.value(7), QStringLiteral("AutoMin = ") + c.writtenAutoMin);
+
+    // Read back, the settings mean the same and are written the same.
+    const bool wasOn = settings.AutoR != 0;
+    const double interval = AutoRetrieveMinutes(settings);
+    settings = {};
+    selection = {};
+    Read();
+    EXPECT_EQ(settings.AutoR != 0, wasOn);
+    EXPECT_EQ(AutoRetrieveMinutes(settings), interval);
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+    EXPECT_EQ(WrittenLines().mid(4, 4), lines.mid(4, 4));
+  }
+  EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join("; ").toStdString();
 }
 
 TEST_F(ProgramIniTest, TwoPasswordLinesTheLaterWins) {

@@ -3,7 +3,9 @@
 #include "datastore/TextHelpers.h"
 #include "support/TempProgramDir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kelvara;
 
@@ -32,6 +34,9 @@ TEST(Tokenizers, NextNumberCutsTokenAndOneBlank) {
       {"1.5 2", 1.5, "2"},
       {"+8", 8, ""},
       {"12\t3 4", 12, "4"}, // a Tab is no blank: it belongs to the token
+      {"1e-400 3", 0, "3"},    // too small for a double: zero, not out of range
+      {"1e400 3", -1, "3"},
+      {"-1e400", -1, ""},
   };
   for (const auto &c : cases) {
     QString source = QString::fromLatin1(c.source);
@@ -136,6 +141,43 @@ TEST(Numbers, LeadingNumberRoundingAndText) {
   EXPECT_EQ(NumberText(-77.1234567), QStringLiteral("-77.12346"));
   EXPECT_EQ(NumberText(40.123456789012345, 15), QStringLiteral("40.1234567890123"));
   EXPECT_EQ(NumberText(1e7), QStringLiteral("10000000"));
+}
+
+TEST(Numbers, BeyondTheRangeOfADoubleTooSmallIsZeroTooLargeIsInfinite) {
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char *text;
+    double value;
+  };
+  const Case cases[] = {
+      {"1e-400", 0},
+      {"-1e-400", -0.0},
+      {"  -2.5e-999x", -0.0},
+      {"0.00001e-320", 0},
+      {"123456e-330", 0},
+      {"1e-99999999999999999999999", 0},
+      {"1e400", Inf},
+      {"-1e400", -Inf},
+      {"1.8e308", Inf},
+      {"100000e305", Inf},     // the digits before the point count
+      {"0.00000000001e320", Inf},
+      {"1e99999999999999999999999", Inf},
+      // Inside the range, to its very ends, numbers read as they are.
+      {"1e-320", 1e-320},
+      {"-4.9e-324", -4.9e-324},
+      {"0.0001e312", 1e308},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"0e99999", 0},
+      {"0.000e-500", 0},
+  };
+  for (const Case &c : cases) {
+    const double value = LeadingNumber(std::string_view(c.text));
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+  }
+  // Callers that compute with the number take neither end's infinity.
+  EXPECT_EQ(FiniteLeadingNumber(QStringLiteral("1e400")), 0);
+  EXPECT_EQ(FiniteLeadingNumber(QStringLiteral("-1e-400")), 0);
 }
 
 TEST(BytePackers, LittleEndianRoundTrips) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 
 namespace kelvara::test {
 namespace {
@@ -132,6 +133,12 @@ TEST_F(AvailabilityViewsTest, SecondDataLineIsChosenUnderItsColumnAndKeptWithThe
     EXPECT_LE(option.right(), cell.right()) << p;
     EXPECT_GT(option.top(), cell.bottom()) << p;
   }
+  // A screen reader tells the choices apart by their columns' names.
+  EXPECT_EQ(grid.AddData(3)->accessibleName(), "2nd line: Critical Height");
+  QSet<QString> names;
+  for (int p = 1; p <= 15; ++p)
+    names.insert(grid.AddData(p)->accessibleName());
+  EXPECT_EQ(names.size(), 15);
   const QImage without = state.map.map.Image().copy();
 
   // Critical Height is stored too: its value goes under every circle at once.

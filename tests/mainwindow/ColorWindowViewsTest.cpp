@@ -11,9 +11,13 @@
 #include "mapview/ScaleFiles.h"
 #include "mapview/ui/ColorPickerWidget.h"
 #include "mapview/ui/ColorScaleWidget.h"
+#include "mapview/ui/MapOptionsFrame.h"
+#include "mapview/ui/MapPictureWidget.h"
 #include "platform/ProgramEnd.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -148,6 +152,94 @@ TEST_F(ColorWindowViewsTest, TheWindowsPlaceIsKeptPerMap) {
   EXPECT_EQ(views.ColorScale().pos(), ridgePlace);
   pickMap("Mifflin");
   EXPECT_EQ(views.ColorScale().pos(), kept);
+}
+
+// The pilot left the colour window over the top of the data grid. A Right closes the grid and
+// opens the colour window; "Show Data Grid" then brings the grid back over the colour window,
+// and its controls take their clicks. Opened again, the colour window lies on top in its turn.
+TEST_F(ColorWindowViewsTest, TheFrameOpenedLastLiesOnTopAndTakesTheClicks) {
+  ShowStoredDay();
+  SelectorBarView &bar = views.Bar();
+  MapOptionsFrame &grid = views.MapOptions();
+  ColorScaleWidget &colors = views.ColorScale();
+  QWidget &client = *colors.parentWidget();
+  bar.OptionsOnButton().click();
+  ASSERT_TRUE(grid.isVisible());
+
+  // The grid's controls named by their captions (the box by its label's).
+  std::vector<std::pair<QString, QWidget *>> controls;
+  for (const QLabel *label : grid.findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Circle Dia. (km)"))
+      controls.emplace_back(label->text(), label->buddy());
+  for (QPushButton *button : grid.findChildren<QPushButton *>())
+    if (QStringList{"Turnpoint Size etc.", "Capture New Background Map", "Save Snapshot"}.contains(
+            button->text()))
+      controls.emplace_back(button->text(), button);
+  ASSERT_EQ(controls.size(), 4u);
+  const auto centre = [&client](const QWidget *w) {
+    return w->mapTo(&client, w->rect().center());
+  };
+  // The colour window's top left corner a little above and left of the box.
+  const QPoint corner = centre(controls.front().second) - QPoint(60, 20);
+  state.colors.Window.Left = corner.x();
+  state.colors.Window.Top = corner.y();
+
+  bar.NextTimeButton().click();
+  ASSERT_FALSE(grid.isVisible());
+  ASSERT_TRUE(colors.isVisible());
+  bar.OptionsOnButton().click();
+  ASSERT_TRUE(grid.isVisible());
+  int covered = 0;
+  for (const auto &[caption, control] : controls) {
+    const QPoint at = centre(control);
+    if (!colors.geometry().contains(at))
+      continue;
+    ++covered;
+    const QWidget *hit = client.childAt(at);
+    EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+        << caption.toStdString() << " lies under "
+        << (hit ? hit->metaObject()->className() : "nothing");
+  }
+  ASSERT_GE(covered, 3) << "the colour window lies over the grid's controls";
+
+  bar.SliderOnButton().click(); // "Hide Colors"
+  bar.SliderOnButton().click(); // "Show Colors"
+  ASSERT_TRUE(colors.isVisible());
+  ASSERT_TRUE(grid.isVisible());
+  for (const auto &[caption, control] : controls) {
+    const QPoint at = centre(control);
+    if (colors.geometry().contains(at)) {
+      const QWidget *hit = client.childAt(at);
+      EXPECT_TRUE(hit == &colors || colors.isAncestorOf(hit)) << caption.toStdString();
+    }
+  }
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+// The picker takes the keyboard when it opens, and Escape gives the pick up as its close box
+// does: no colour changes and the map has the keyboard again.
+TEST_F(ColorWindowViewsTest, EscapeGivesAColourPickUp) {
+  ShowStoredDay();
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  views.Bar().SliderOnButton().click();
+  const QColor maxColour(state.colors.MaxR, state.colors.MaxG, state.colors.MaxB);
+  QWidget *keyboard = nullptr;
+  QTimer::singleShot(0, [&] {
+    ColorPickerWidget &picker = views.ColorPicker();
+    keyboard = QApplication::focusWidget();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(keyboard ? keyboard : &picker, &escape);
+    if (picker.isVisible()) // the test must not wait for ever
+      Mouse(QEvent::MouseButtonRelease, picker, picker.CloseRect().center(), Qt::LeftButton,
+            Qt::NoButton);
+  });
+  Press(Px(Stem(3), 700), Qt::RightButton);
+  EXPECT_EQ(keyboard, &views.ColorPicker());
+  EXPECT_FALSE(views.ColorPicker().isVisible());
+  EXPECT_EQ(QColor(state.colors.MaxR, state.colors.MaxG, state.colors.MaxB), maxColour);
+  EXPECT_FALSE(state.colors.ScalesEdited);
+  EXPECT_EQ(QApplication::focusWidget(), &views.MapPicture());
 }
 
 } // namespace

@@ -162,6 +162,51 @@ TEST_F(DownloadRunEndToEndTest, GetYellowDataStoresTheDueCellsSavesAndLogsTheBat
   EXPECT_FALSE(log.contains("secret"));
 }
 
+TEST_F(DownloadRunEndToEndTest, TheDownloadKeepsTheDamagedDayItReplaces) {
+  // Today as an earlier run stored it, then damaged on disk.
+  {
+    Tables tables;
+    setparmdata(tables);
+    setregiondata(tables);
+    Selection sel;
+    sel.CurRegion = 8; // NE
+    sel.SelYear = 2010;
+    sel.SelMonth = 4;
+    sel.SelDay = 20;
+    sel.SelWeekday = 3;
+    DataSet day;
+    day.Allocate(51, 51);
+    day.CellHeader(1, 7, 0) = -1;
+    day.CellGrid(1, 7, 10, 10) = 480;
+    day.DataChanged = true;
+    ASSERT_TRUE(SaveDataSetFile(day, sel, tables, dir.Path(), dialogs, {}));
+  }
+  QByteArray damaged = dir.Read("Zizadez Data/" + DayFile);
+  for (int i = 20; i < 30; ++i)
+    damaged[i] = char(damaged[i] ^ 0xA5);
+  dir.Write("Zizadez Data/" + DayFile, damaged);
+
+  StartUp();
+  dialogs.AnswerMessage(MsgResult::Ok);  // the refusal
+  dialogs.AnswerMessage(MsgResult::Yes); // the offer, as for a day not stored
+  ActivationHooks hooks;
+  hooks.MapSelectorChanged = [this] { SeeMapChange(viewer.Selectors()); };
+  ASSERT_TRUE(RunActivation(state, 15, hooks));
+  const QStringList texts = dialogs.Texts();
+  ASSERT_EQ(texts.size(), 2) << texts.join("\n").toStdString();
+  EXPECT_TRUE(texts[0].contains(DayFile + " is damaged and was not loaded"));
+  EXPECT_TRUE(texts[0].endsWith("kept in the same folder as \"" + DayFile + ".damaged\"."));
+  EXPECT_EQ(texts[1], GetOffer);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+
+  ASSERT_GT(state.download.FilesOK, 0);
+  EXPECT_EQ(dir.Read("Zizadez Data/" + DayFile + ".damaged"), damaged);
+  EXPECT_EQ(StoredDay().CellHeader(1, 7, 8), 9) << "the downloaded day replaced it";
+  // The copy is no stored day: the date list shows the day once.
+  EXPECT_EQ(state.bar.DateCombo.Items.count("Tue_Apr_20_2010"), 1)
+      << state.bar.DateCombo.Items.join(", ").toStdString();
+}
+
 TEST_F(DownloadRunEndToEndTest, ProbeFindsThePreviousDayOrNeither) {
   // The provider is a day ahead: the selected day is its previous one.
   provider->Configure([](tp::Config &c) { c.current = {2010, 4, 21}; });

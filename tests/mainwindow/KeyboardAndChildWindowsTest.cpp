@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
+#include <functional>
 
 namespace kelvara::test {
 namespace {
@@ -92,6 +94,59 @@ TEST_F(KeyboardAndChildWindowsTest, HidingTheGridTakesTheKeyboardFromItsControls
   const QString time = views.Bar().Box(BarSelector::Time).text();
   Key(Qt::Key_Right);
   EXPECT_NE(views.Bar().Box(BarSelector::Time).text(), time) << "Right steps the time";
+
+  // "Hide Data Grid" pressed from the keyboard: the keys go to the map as well, so that the
+  // next Space does not open the grid again.
+  if (views.MapOptions().isVisible())
+    gridButton.click(); // the time step may have closed it
+  TabTo(gridButton, 8);
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  ASSERT_TRUE(views.MapOptions().isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), &gridButton) << "opening keeps the keyboard on it";
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_FALSE(views.MapOptions().isVisible());
+  EXPECT_TRUE(MapHasTheKeyboard());
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_FALSE(views.MapOptions().isVisible());
+}
+
+TEST_F(KeyboardAndChildWindowsTest, AWindowHiddenWhileThePilotIsElsewhereLeavesTheKeysThere) {
+  StartOnAStoredDay();
+  views.DayFiles().NotesButton().click();
+  Comments &notes = views.DayFiles().NotesWindow();
+  ASSERT_TRUE(notes.isVisible());
+
+  // The pilot is in another program: a window that is not one of ours has the keys.
+  QWindow elsewhere;
+  elsewhere.resize(200, 100);
+  elsewhere.show();
+  elsewhere.requestActivate();
+  QApplication::processEvents();
+  ASSERT_EQ(QGuiApplication::focusWindow(), &elsewhere);
+  notes.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(QGuiApplication::focusWindow(), &elsewhere) << "the main window took the keys";
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+  elsewhere.hide();
+
+  // The pilot is on a control of the main window: it keeps the keys.
+  views.DayFiles().NotesButton().click();
+  ASSERT_TRUE(notes.isVisible());
+  Activate(form);
+  QPushButton &nextTime = views.Bar().NextTimeButton();
+  nextTime.setFocus(Qt::TabFocusReason);
+  notes.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), &nextTime);
+
+  // Hidden while the pilot was in it: the map has the keys.
+  views.DayFiles().NotesButton().click();
+  Activate(notes);
+  ASSERT_EQ(QGuiApplication::focusWindow(), notes.windowHandle());
+  notes.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &form);
+  EXPECT_TRUE(MapHasTheKeyboard());
 }
 
 // Right with the grid open: the grid closes, the colour window opens, and the time steps once,
@@ -132,12 +187,17 @@ TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone)
   EXPECT_FALSE(parameters.isVisible());
   EXPECT_EQ(bar.Box(BarSelector::Parameter).text(), secondParameter);
   EXPECT_NE(secondParameter, firstParameter);
-  EXPECT_TRUE(MapHasTheKeyboard());
-
+  // The keyboard is back on the list's button, and Tab goes on from there.
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Parameter));
   ASSERT_TRUE(views.ColorScale().isVisible()) << "the new parameter opens the colour window";
-  TabTo(bar.DropButton(BarSelector::Date), 2); // its controls come after the bar's
-  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Time));
+
   QListWidget &dateList = bar.List(BarSelector::Date);
+  for (int i = 0; i < 2; ++i)
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Date));
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   ASSERT_TRUE(dateList.isVisible());
   ASSERT_EQ(dateList.currentRow(), 2);
   Key(Qt::Key_Down);
@@ -145,16 +205,29 @@ TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone)
   EXPECT_FALSE(dateList.isVisible());
   EXPECT_EQ(bar.Box(BarSelector::Date).text(), "Thu_Apr_15_2010");
   EXPECT_EQ(state.selection.SelDay, 15);
-  EXPECT_TRUE(MapHasTheKeyboard());
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Date))
+      << "after a change that loaded a day";
 
-  // Esc closes an open list and changes nothing.
+  // Esc closes an open list and changes nothing; Space on its button opens it again.
   const QString shownParameter = bar.Box(BarSelector::Parameter).text();
-  bar.DropButton(BarSelector::Parameter).click();
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   ASSERT_EQ(QApplication::focusWidget(), &parameters);
   Key(Qt::Key_Up);
   Key(Qt::Key_Escape);
   EXPECT_FALSE(parameters.isVisible());
   EXPECT_EQ(bar.Box(BarSelector::Parameter).text(), shownParameter);
+  EXPECT_EQ(QApplication::focusWidget(), &bar.DropButton(BarSelector::Parameter));
+  Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_TRUE(parameters.isVisible());
+
+  // A list opened and picked with the mouse leaves the keyboard on the map, as before.
+  views.MapPicture().setFocus(Qt::OtherFocusReason);
+  bar.DropButton(BarSelector::Time).click();
+  QListWidget &times = bar.List(BarSelector::Time);
+  ASSERT_TRUE(times.isVisible());
+  emit times.itemClicked(times.item(0));
+  EXPECT_FALSE(times.isVisible());
   EXPECT_TRUE(MapHasTheKeyboard());
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
@@ -221,6 +294,58 @@ TEST_F(KeyboardAndChildWindowsTest, ChildWindowsOpenOverTheMainWindowWholeOnTheS
   EXPECT_TRUE(client.contains(views.DayFiles().File1().geometry()));
   state.colors.Colors.Visible = state.snapshots.File1.Visible = false;
   views.Refresh();
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+// Each window that belongs to the main window is a tool window of it, which window managers keep
+// above it (a click on the map must not bury it), has a close box, and closes with Escape from
+// the control that has the keyboard there.
+TEST_F(KeyboardAndChildWindowsTest, OwnWindowsStayAboveTheMainWindowAndEscapeClosesThem) {
+  StartOnAStoredDay();
+  RecordingBrowser browser;
+  SoundingCommands soundings(state, dialogs, browser, clock, &form);
+  MapInteractionHooks menu;
+  soundings.BindMenu(menu, state.mouse);
+  struct OwnWindow {
+    const char *name;
+    std::function<void()> open;
+    std::function<QWidget *()> window;
+  };
+  const OwnWindow windows[] = {
+      {"Sounding Options", [&] { menu.mnuSoundingOptions(); },
+       [&]() -> QWidget * { return soundings.OptionsWindow(); }},
+      {"Task Settings",
+       [&] {
+         state.task.TaskForm.Visible = true; // as an accepted task leaves it
+         viewer.Interaction().hooks.ShowTaskForm();
+       },
+       [&]() -> QWidget * { return views.TaskWindow(); }},
+      {"notes", [&] { views.DayFiles().NotesButton().click(); },
+       [&]() -> QWidget * { return &views.DayFiles().NotesWindow(); }},
+      {"Help", [&] { form.ShowHelp(); }, [&]() -> QWidget * { return form.HelpWindow(); }},
+  };
+  for (const OwnWindow &own : windows) {
+    SCOPED_TRACE(own.name);
+    own.open();
+    QWidget *window = own.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), &form);
+    // X11 marks a tool window as transient for its parent, not a plain one.
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), form.windowHandle());
+
+    Activate(*window);
+    ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+    window = own.window();
+    EXPECT_TRUE(window == nullptr || !window->isVisible()) << "Escape left it open";
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+    EXPECT_TRUE(MapHasTheKeyboard());
+  }
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "ForecastViewsFixture.h"
+#include "ScreenChild.h"
 
 #include "download/ui/AvailabilityGridWidget.h"
 #include "mainwindow/ui/AvailabilityViews.h"
@@ -7,10 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,9 +21,6 @@
 namespace kelvara::test {
 namespace {
 
-// Set in the child process that lays the window out on one screen.
-constexpr char ScreenVariable[] = "KELVARA_FIT_SCREEN";
-
 // The frame "Map Options" as a pilot opens it on a small or scaled screen: the window fits the
 // screen, and every control of the frame lies whole inside the window's client area, below the
 // selector bar, not cut by the frame and not scrolled away.
@@ -33,7 +29,7 @@ protected:
   // Lays the window out on this process's screen and checks every control of the frame.
   void CheckThisScreen() {
     // The screen is the one asked for, in logical pixels at its scale.
-    const QStringList asked = qEnvironmentVariable(ScreenVariable).split(QLatin1Char(' '));
+    const QStringList asked = AskedScreen();
     ASSERT_EQ(asked.size(), 4);
     const double scale = asked[2].toDouble();
     ASSERT_EQ(form.screen()->geometry().size(),
@@ -149,42 +145,14 @@ TEST_F(MapOptionsFitTest, EveryControlLiesInsideTheWindowOnSmallAndScaledScreens
     CheckThisScreen();
     return;
   }
-  // Each screen needs its own process: the screen and the scale are fixed before the
-  // application starts.
-  struct Case {
-    int width, height;
-    const char *scale;
-    const char *frame;
-  };
-  const Case cases[] = {{1024, 768, "1", "fits"},     {1280, 720, "1", "fits"},
-                        {1366, 768, "1", "fits"},     {1920, 1080, "1", "fits"},
-                        {1920, 1080, "1.25", "fits"}, {1920, 1080, "1.5", "fits"},
-                        {800, 600, "1", "scrolls"}};
-  for (const Case &c : cases) {
-    const QString config = dir.File(QStringLiteral("screen-%1x%2.json").arg(c.width).arg(c.height));
-    dir.Write(QFileInfo(config).fileName(),
-              QStringLiteral(R"({"screens": [{"name": "pilot", "x": 0, "y": 0, "width": %1,
-                 "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                  .arg(c.width)
-                  .arg(c.height)
-                  .toUtf8());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(c.scale));
-    env.insert(QString::fromLatin1(ScreenVariable),
-               QStringLiteral("%1 %2 %3 %4").arg(c.width).arg(c.height).arg(c.scale).arg(c.frame));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MapOptionsFitTest.*")});
-    ASSERT_TRUE(child.waitForFinished(60000)) << "screen " << c.width << "x" << c.height;
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << "screen " << c.width << "x" << c.height << " at scale "
-                                   << c.scale << ":\n"
-                                   << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-  }
+  RunOnScreens(dir, QStringLiteral("MapOptionsFitTest.*"),
+               {{1024, 768, "1", "fits"},
+                {1280, 720, "1", "fits"},
+                {1366, 768, "1", "fits"},
+                {1920, 1080, "1", "fits"},
+                {1920, 1080, "1.25", "fits"},
+                {1920, 1080, "1.5", "fits"},
+                {800, 600, "1", "scrolls"}});
 }
 
 } // namespace

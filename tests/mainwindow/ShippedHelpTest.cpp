@@ -1,3 +1,6 @@
+#include "datastore/ProgramIni.h"
+#include "datastore/ProgramSettings.h"
+#include "datastore/Tables.h"
 #include "download/RequestUrl.h"
 #include "mainwindow/HelpText.h"
 #include "mapview/MapFixture.h"
@@ -7,12 +10,15 @@
 #include "mapview/TurnpointState.h"
 #include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/MapState.h"
+#include "platform/Clock.h"
 #include "platform/Rtf.h"
+#include "platform/SecretBox.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kelvara::test {
@@ -103,6 +109,66 @@ TEST_F(ShippedHelpTest, NamesTheMapSettingsByTheFramesOwnControls) {
   EXPECT_GT(named, 0);
   EXPECT_FALSE(described.filter(QStringLiteral("Circle Dia. (km)")).isEmpty());
   EXPECT_FALSE(described.filter(QStringLiteral("second data line")).isEmpty());
+}
+
+// What the help says is kept between runs is what program.ini carries back into the program: each
+// setting it lists, written with a value other than the first start's default, is read back.
+TEST_F(ShippedHelpTest, ListsTheSettingsKeptBetweenRunsAsTheProgramReadsThem) {
+  struct Kept {
+    QString caption;
+    QString lines;
+    std::function<bool(const ProgramSettings &, const Selection &)> readBack;
+  };
+  const Kept kept[] = {
+      {QStringLiteral("Map"), QStringLiteral("Current Map = Elsewhere"),
+       [](const ProgramSettings &, const Selection &s) { return s.CurrentMapName == "Elsewhere"; }},
+      {QStringLiteral("Dr. Zarn Registration Info"), QStringLiteral("Userid = someone"),
+       [](const ProgramSettings &p, const Selection &) { return p.UserId == "someone"; }},
+      {QStringLiteral("Minutes before ideal time"), QStringLiteral("MinutesBefore = 45"),
+       [](const ProgramSettings &p, const Selection &) { return p.MinutesBefore == 45; }},
+      {QStringLiteral("Auto Retrieve Data"), QStringLiteral("AutoR = 1\r\nAutoMin = 17"),
+       [](const ProgramSettings &p, const Selection &) { return p.AutoR != 0 && p.AutoMin == 17; }},
+      {QStringLiteral("Sounding Options"),
+       QStringLiteral("SoundModel = NAM\r\nZStartHour = 9\r\nNumHours = 6"),
+       [](const ProgramSettings &p, const Selection &) {
+         return p.SoundModel == "NAM" && p.ZStartHour == 9 && p.NumHours == 6;
+       }},
+  };
+
+  QStringList described;
+  for (const QString &line : ListAfter(QStringLiteral("from one run to the next")))
+    described << line.section(QChar(0x2013), 0, 0).trimmed();
+  QStringList captions;
+  for (const Kept &k : kept)
+    captions << k.caption;
+  EXPECT_EQ(described, captions);
+
+  test::TempProgramDir keyHome;
+  const SecretBox secrets(keyHome.File(QStringLiteral("kelvara")));
+  const FixedClock clock(QDateTime(QDate(2010, 4, 15), QTime(9, 30)));
+  for (const Kept &k : kept) {
+    dir.Write(QStringLiteral("program.ini"),
+              (QStringLiteral("Userid = u\r\nPassword = p\r\n") + k.lines + QStringLiteral("\r\n"))
+                  .toLatin1());
+    ProgramSettings settings;
+    Selection selection;
+    readprogramini(dir.Path(), settings, selection, dialogs, secrets, clock);
+    EXPECT_TRUE(k.readBack(settings, selection)) << k.caption.toStdString();
+  }
+}
+
+// The date, parameter and hour shown at a start are not the ones of the last run: the help names
+// the parameter and the regions' first hours that a stored day opens with.
+TEST_F(ShippedHelpTest, SaysWhatAStartShowsRatherThanTheLastRunsChoice) {
+  Tables tables;
+  setparmdata(tables);
+  setregiondata(tables);
+  const QStringList start = lines.filter(QStringLiteral("Each time Kelvara starts"));
+  ASSERT_EQ(start.size(), 1);
+  EXPECT_TRUE(start[0].contains(tables.ParmTable(1, 1))) << start[0].toStdString();
+  for (int region = 1; region <= 9; ++region)
+    EXPECT_TRUE(start[0].contains(tables.RegionTable(region, 2))) << region;
+  EXPECT_TRUE(lines.filter(QStringLiteral("remembers the last map, date")).isEmpty());
 }
 
 } // namespace

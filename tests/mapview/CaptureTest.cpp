@@ -309,6 +309,37 @@ TEST_F(CaptureTest, UnusableAndReservedNamesAreRefusedAndExistingMapsAsked) {
     EXPECT_TRUE(name.startsWith("Lone.")) << name.toStdString();
 }
 
+// The current map's name is kept in program.ini, one byte per letter: a name beyond Latin-1
+// would come back as "?" and the next start would open another map.
+TEST_F(CaptureTest, NameTheSettingsFilesCannotHoldIsAskedAgain) {
+  StartAndMarkFirstCorner();
+  SecondCorner();
+  dialogs.AnswerInput(QStringLiteral("\u0141\u00f3d\u017a"));
+  dialogs.AnswerMessage(MsgResult::Ok);
+  NameDiameterRegion("Krak\u00f3w");
+  Filesform_KeyPress(cctx, '2');
+  EXPECT_TRUE(dialogs.AllAnswersUsed());
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join("; ").toStdString();
+
+  const QString namePrompt = QStringLiteral(
+      "What name do you want to give this map? Make sure it is a valid filename with no extension.");
+  EXPECT_EQ(dialogs.Texts().count(namePrompt), 2);
+  const QStringList refusals = dialogs.Texts().filter("cannot be a map name");
+  ASSERT_EQ(refusals.size(), 1);
+  EXPECT_EQ(refusals[0],
+            QStringLiteral("\"\u0141\u00f3d\u017a\" cannot be a map name: the settings files cannot "
+                           "hold \u0141 \u017a. Please give the map another name, in Western "
+                           "European letters."));
+  EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Krak\u00f3w"));
+  EXPECT_TRUE(state.MapCombo.contains(QStringLiteral("Krak\u00f3w")));
+  for (const QString &name : NewFiles())
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Krak\u00f3w."))) << name.toStdString();
+
+  EXPECT_FALSE(MapNameProblem(QStringLiteral("Ridge \U0001FA82")).isEmpty()); // beyond 16 bits
+  EXPECT_FALSE(MapNameProblem(QStringLiteral("\u20ac map")).isEmpty());
+  EXPECT_TRUE(MapNameProblem(QStringLiteral("Z\u00fcrich \u00ff\u00c6")).isEmpty());
+}
+
 TEST_F(CaptureTest, SecondCornerMustLieBelowRightOfTheFirst) {
   StartAndMarkFirstCorner();
   // Equal, left of, above, and on the same row: refused at once, the corner is asked again.

@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <algorithm>
 
 namespace kelvara {
 namespace {
@@ -113,6 +114,71 @@ TEST_F(ColorScaleWidgetTest, EndValuesStayWholeInsideTheWindow) {
   const int half = shot.width() / 2;
   EXPECT_GE(inkExtent(0, half), metrics.horizontalAdvance(minl.Caption) - 4) << minl.Caption.toStdString();
   EXPECT_GE(inkExtent(half, shot.width()), metrics.horizontalAdvance(state.Window.maxl.Caption) - 4);
+}
+
+// Where the ink (dark text on the light window) lies in the rows of `label`, between columns
+// `from` and `to`: the first and last inked column and the widest blank run between them.
+struct Ink {
+  int first = -1, last = -1, widestGap = 0;
+  int Extent() const { return first < 0 ? 0 : last - first + 1; }
+};
+
+Ink InkOf(const QImage &shot, const TwipsLabel &label, int from, int to) {
+  const int top = ColorScaleWidget::ToPixels(label.Top);
+  const int bottom = std::min(top + ColorScaleWidget::ToPixels(label.Height), shot.height());
+  Ink ink;
+  for (int x = from; x < to; ++x) {
+    bool inked = false;
+    for (int y = top; y < bottom && !inked; ++y)
+      inked = shot.pixelColor(x, y).lightness() < 100;
+    if (!inked)
+      continue;
+    if (ink.first < 0)
+      ink.first = x;
+    else
+      ink.widestGap = std::max(ink.widestGap, x - ink.last - 1);
+    ink.last = x;
+  }
+  return ink;
+}
+
+// A narrow data range far inside pointer values fixed wide apart: the data's extremes (748 and
+// 867) lie a few pixels apart near the bar's left end, where the Min pointer stands with its
+// long description and the Middle pointer close beside it.
+TEST_F(ColorScaleWidgetTest, LabelsStayWholeAndApartAtANarrowRangeNearTheEdge) {
+  table(5, 1) = "Shallow", table(5, 2) = "Usable", table(5, 3) = "Strong";
+  LayOut(748, 867);
+  table(5, 5) = "0B", table(5, 7) = "300B", table(5, 9) = "22000R";
+  state.ColorScheme.clear();
+  engine.SetColorScheme();
+  engine.LayoutColorScale();
+  const ColorScaleWindowModel &w = state.Window;
+  ASSERT_EQ(w.minl.Caption, "748");
+  ASSERT_EQ(w.maxl.Caption, "867");
+  ASSERT_EQ(w.pval[2].Caption, "300");
+  ASSERT_LT(std::abs(w.maxl.Left - w.minl.Left), 60) << "the two places lie within 4 pixels";
+  ASSERT_LT(std::abs(w.bog[2].Left - w.bog[1].Left), 90) << "the pointers lie within 6 pixels";
+  ASSERT_LT(w.bog[1].Left, 0) << "the description's box starts left of the window";
+
+  ColorScaleWidget widget(state.Window);
+  widget.Refresh();
+  const QImage shot = widget.grab().toImage();
+  const QFontMetrics metrics(widget.font());
+  // Left of the Max pointer's labels, which stand apart at the bar's right end.
+  const int leftPart = ColorScaleWidget::ToPixels(w.bog[3].Left);
+  const struct {
+    const TwipsLabel &row;
+    const char *texts; // as they should read, two blanks apart
+  } rows[] = {{w.bog[1], "Shallow  Usable"}, {w.pval[1], "0  300"}, {w.minl, "748  867"}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.texts);
+    const Ink ink = InkOf(shot, r.row, 0, leftPart);
+    EXPECT_GE(ink.first, 1) << "the first letter touches the window's edge";
+    EXPECT_GE(ink.Extent(), metrics.horizontalAdvance(QString::fromLatin1(r.texts)) - 4)
+        << "drawn " << ink.Extent() << " pixels wide: cut, or run into each other";
+    EXPECT_GE(ink.widestGap, metrics.horizontalAdvance(QStringLiteral("  ")) - 2)
+        << "the texts run into each other";
+  }
 }
 
 } // namespace

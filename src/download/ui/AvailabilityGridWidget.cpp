@@ -158,6 +158,9 @@ AvailabilityGridWidget::AvailabilityGridWidget(const AvailGrid &grid, const Grid
     auto *option = new QRadioButton(p == 0 ? QStringLiteral("none") : QStringLiteral("2nd line"),
                                     getwhat_);
     option->setFont(small);
+    // Every column's option reads "2nd line": a screen reader needs the column's name.
+    if (p != 0)
+      option->setAccessibleName(QStringLiteral("2nd line: ") + headings.value(p));
     option->setToolTip(p == 0 ? QStringLiteral("No second line under the circles")
                               : QStringLiteral("Print this parameter's value as a second line "
                                                "under each circle"));

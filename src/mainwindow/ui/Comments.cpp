@@ -10,7 +10,8 @@
 namespace kelvara {
 
 Comments::Comments(NotesOfTheDay &notes, QWidget *parent)
-    : QWidget(parent, Qt::Window), notes_(notes), text_(new QTextEdit(this)) {
+    : QWidget(parent, OwnedWindow), notes_(notes), text_(new QTextEdit(this)) {
+  CloseOnEscape(*this);
   text_->setDocument(&notes.Document());
   text_->setAcceptRichText(true);
   auto *layout = new QVBoxLayout(this);

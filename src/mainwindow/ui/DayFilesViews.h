@@ -23,7 +23,8 @@ public:
                 ForecastViewer &viewer, std::function<void()> afterHandler);
 
   void Refresh();
-  // The list at the top of the window, centred.
+  // The list at the top of the window, centred: its place where that leaves the selector bar and
+  // "Reload Snapshot" uncovered.
   void PlaceSnapshotList(int clientWidth);
 
   Comments &NotesWindow() { return *comments_; }
@@ -32,7 +33,13 @@ public:
   QPushButton &ReloadSnapButton() { return *reloadSnap_; }
   QPushButton &NotesButton() { return *rtb_; }
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+  // Over the map, clear of the selector bar and of the button that opens and closes the list.
+  void PlaceFile1();
+
   AppState &state_;
   ForecastViewer &viewer_;
   std::function<void()> afterHandler_;
@@ -41,6 +48,7 @@ private:
   QPushButton *rtb_;
   QListWidget *file1_;
   Comments *comments_;
+  int shownListIndex_ = -1; // the model's ListIndex last rendered
 };
 
 } // namespace kelvara

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QWindow>
 
 namespace kelvara {
 
@@ -91,7 +92,7 @@ void Filesform::ShowHelp() {
     help_->activateWindow();
     return;
   }
-  help_ = new Help(state_.AppDir, dialogs_); // a missing help text ends the program
+  help_ = new Help(state_.AppDir, dialogs_, this); // a missing help text ends the program
   help_->Centre();
   help_->show();
 }
@@ -114,12 +115,16 @@ void Filesform::Hiding(QWidget &widget) {
       GiveFocusHome();
     return;
   }
-  // One of the program's own windows (not a question or a menu) closes: the pilot is back on
-  // the map, unless another window of the program has become the active one meanwhile.
-  if (!widget.isWindow() || widget.windowType() != Qt::Window || shutDown_ || !isVisible())
+  // One of the program's own windows (not a question or a menu) closes while the pilot is in it:
+  // the pilot is back on the map. Hidden while the pilot is in another window or another program,
+  // it leaves the keys where they are and the main window where it is.
+  const Qt::WindowType type = widget.windowType();
+  if (!widget.isWindow() || (type != Qt::Window && type != Qt::Tool) || shutDown_ || !isVisible())
     return;
-  QWidget *active = QApplication::activeWindow();
-  if (active && active != &widget && active != this)
+  // QApplication forgets a window as the active one as it hides; the window system's focus
+  // stays on it until the window system moves it.
+  const QWindow *handle = widget.windowHandle();
+  if (!handle || QGuiApplication::focusWindow() != handle)
     return;
   activateWindow();
   GiveFocusHome();

@@ -46,7 +46,8 @@ int ButtonCode(Qt::MouseButtons buttons) {
 
 ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer &viewer)
     : QObject(&window), state_(state), viewer_(viewer), client_(*window.centralWidget()) {
-  // Bottom to top: the map, the frame, the colour window, the bar.
+  // Bottom to top: the map, the frame, the colour window, the bar. Of the frame and the colour
+  // window, the one opened last comes to the front; the bar stays over both.
   map_ = new MapPictureWidget(state.map, &client_);
   map_->setMouseTracking(true);
   // The map holds the keyboard when nothing else needs it: the window's keys act there.
@@ -68,6 +69,12 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
     QWidget::setTabOrder(previous, next);
     previous = next;
   }
+  // "Hide Data Grid" pressed from the keyboard: the keys go back to the map, as when any other
+  // control the pilot was on hides, rather than stay where Space would open the grid again.
+  connect(&bar_->OptionsOnButton(), &QPushButton::clicked, this, [this] {
+    if (!state_.map.MapOptions.Visible && bar_->OptionsOnButton().hasFocus())
+      map_->setFocus(Qt::OtherFocusReason);
+  });
   dayFiles_ = new DayFilesViews(client_, *options_, state, viewer, [this] { Refresh(); });
   availability_ = new AvailabilityViews(window, *options_, state, viewer, [this] { Refresh(); });
   drZarn_ = new QPushButton(QStringLiteral("Dr. Zarn Registration Info"), options_);
@@ -307,8 +314,9 @@ void ForecastViews::Refresh() {
   options_->Refresh();
   colors_->Refresh();
   picker_->Refresh();
-  bar_->Render();
+  // The snapshot list before the bar: a selector list opened over it lies on top.
   dayFiles_->Refresh();
+  bar_->Render();
   availability_->Refresh();
   download_->Refresh();
   if (!state_.avail.grid.optionsonCaption.isEmpty())

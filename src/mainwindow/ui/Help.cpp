@@ -4,15 +4,15 @@
 
 #include "platform/ui/WindowPlacement.h"
 
-#include <QKeyEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace kelvara {
 
 Help::Help(const QString &appDir, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), text_(new QTextEdit(this)) {
+    : QWidget(parent, OwnedWindow), text_(new QTextEdit(this)) {
   setWindowTitle(QStringLiteral("Help"));
+  CloseOnEscape(*this);
   setAttribute(Qt::WA_DeleteOnClose);
   text_->setReadOnly(true);
   auto *layout = new QVBoxLayout(this);
@@ -25,13 +25,5 @@ Help::Help(const QString &appDir, Dialogs &dialogs, QWidget *parent)
 }
 
 void Help::Centre() { PlaceOver(*this, *this, CentreOn::Screen); }
-
-void Help::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
 
 } // namespace kelvara

@@ -21,10 +21,6 @@ public:
   // the screen is smaller than the window).
   void Centre();
 
-protected:
-  // Esc closes the window, as its close box does.
-  void keyPressEvent(QKeyEvent *event) override;
-
 private:
   QTextEdit *text_;
 };

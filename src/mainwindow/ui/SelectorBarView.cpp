@@ -8,12 +8,12 @@
 #include "mainwindow/TimeLists.h"
 #include "mainwindow/TimeStep.h"
 #include "mapview/ColorScaleState.h"
+#include "platform/ui/DropListKeys.h"
 #include "platform/ui/FitText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,9 +107,15 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
     auto *list = new QListWidget(&client_);
     list->setFont(ListFont());
     list->hide();
-    list->installEventFilter(this);
     connect(list, &QListWidget::itemClicked, this,
             [this, s, list](QListWidgetItem *item) { Picked(s, list->row(item)); });
+    new DropListKeys(
+        *list, [this, s](int row) { Picked(s, row); },
+        [this] {
+          CombosOff(ctx_.bar);
+          Render();
+        },
+        *button);
     lists_[i] = list;
   }
 
@@ -210,24 +216,6 @@ void SelectorBarView::RenderList(BarSelector s) {
     list.setFocus(Qt::PopupFocusReason);
 }
 
-bool SelectorBarView::ListKey(BarSelector s, const QKeyEvent &key) {
-  if (key.modifiers() & ~Qt::KeypadModifier)
-    return false;
-  switch (key.key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    if (const int row = lists_[Index(s)]->currentRow(); row >= 0)
-      Picked(s, row);
-    return true;
-  case Qt::Key_Escape:
-    CombosOff(ctx_.bar);
-    Render();
-    return true;
-  default:
-    return false; // the arrows, Home, End and the page keys move the highlight
-  }
-}
-
 void SelectorBarView::RepaintBusyLine() {
   Render();
   pwait_->repaint();
@@ -259,12 +247,6 @@ void SelectorBarView::Picked(BarSelector s, int row) {
 
 bool SelectorBarView::eventFilter(QObject *watched, QEvent *event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::KeyPress) {
-    for (BarSelector s : Selectors)
-      if (watched == lists_[Index(s)])
-        return ListKey(s, *static_cast<QKeyEvent *>(event));
-    return QObject::eventFilter(watched, event);
-  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonDblClick)
     return QObject::eventFilter(watched, event);

@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,7 +24,8 @@ struct SelectorContext;
 // Each selector is three plain widgets (a read-only box, a drop-down button, a hidden list), so
 // that one list open at a time, a pick handled completely before its list closes, and the quiet
 // handlers while SuppressCombos is set behave exactly as the logic decides. An open list takes
-// the keyboard: the arrows move its highlight, Return picks as a click does, Esc closes it.
+// the keyboard: the arrows move its highlight, Return picks as a click does, Esc closes it, and
+// either gives the keyboard back to the list's drop-down button.
 class SelectorBarView : public QObject {
   Q_OBJECT
 public:
@@ -57,7 +57,6 @@ protected:
 private:
   static size_t Index(BarSelector s) { return static_cast<size_t>(s); }
   void Picked(BarSelector s, int row);
-  bool ListKey(BarSelector s, const QKeyEvent &key);
   // Shows the model's list; an opening list marks the current choice and takes the keyboard.
   void RenderList(BarSelector s);
   // Runs a handler with the hourglass over the window, then renders the result.

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/SoundOptionsWindow.h"
 
 #include "mainwindow/Soundings.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -13,9 +14,10 @@
 namespace kelvara {
 
 SoundOptionsWindow::SoundOptionsWindow(SoundingContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::Window), ctx_(ctx), hl_(new QLineEdit), zh_(new QLineEdit),
+    : QWidget(parent, OwnedWindow), ctx_(ctx), hl_(new QLineEdit), zh_(new QLineEdit),
       userSource_(new QLineEdit) {
   setWindowTitle(QStringLiteral("Sounding Options"));
+  CloseOnEscape(*this);
   auto *day = new QGroupBox(QStringLiteral("Day Options"));
   auto *dayLayout = new QFormLayout(day);
   dayLayout->addRow(QStringLiteral("Hours to load"), hl_);

@@ -28,14 +28,15 @@ void SoundingCommands::BindMenu(MapInteractionHooks &menu, const MapMouseState &
 }
 
 void SoundingCommands::ShowOptions() {
-  // A window of its own (not a child of the main window), so the map stays usable beside it.
+  auto *owner = qobject_cast<QWidget *>(parent());
+  // A window of its own, modeless so the map stays usable beside it, that stays above the main
+  // window: a click on the map must not bury it.
   if (!window_)
-    window_ = new SoundOptionsWindow(ctx_);
+    window_ = new SoundOptionsWindow(ctx_, owner ? owner->window() : nullptr);
   const bool opening = window_->isHidden();
   mnuSoundingOptions_Click(ctx_);
-  if (opening)
-    if (const auto *owner = qobject_cast<const QWidget *>(parent()))
-      PlaceOver(*window_, *owner);
+  if (opening && owner)
+    PlaceOver(*window_, *owner);
   window_->Refresh();
   window_->raise();
   window_->activateWindow();

@@ -3,6 +3,7 @@
 #include "mapview/ColorScaleWindowModel.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -17,6 +18,7 @@ constexpr int Margin = 4;
 ColorPickerWidget::ColorPickerWidget(const ColorPickerModel &model, QWidget *parent)
     : QWidget(parent), model_(model) {
   setAutoFillBackground(true);
+  setFocusPolicy(Qt::ClickFocus);
   Refresh();
 }
 
@@ -27,9 +29,12 @@ void ColorPickerWidget::Refresh() {
   if (parentWidget())
     place = KeptInside(place, parentWidget()->rect());
   setGeometry(place);
+  const bool opening = model_.Visible && isHidden();
   setVisible(model_.Visible);
   if (model_.Visible)
     raise();
+  if (opening)
+    setFocus(Qt::OtherFocusReason);
   update();
 }
 
@@ -68,6 +73,14 @@ void ColorPickerWidget::mouseReleaseEvent(QMouseEvent *event) {
       emit BoxClicked(i);
       return;
     }
+}
+
+void ColorPickerWidget::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    emit CloseClicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 } // namespace kelvara

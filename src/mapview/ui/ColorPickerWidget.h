@@ -7,7 +7,8 @@ namespace kelvara {
 struct ColorPickerModel;
 
 // The colour picker `Colors`: its caption and six colour boxes, and a close box that gives the
-// pick up. Renders its model; a click on a box reports the box's index, 0..5 from the top.
+// pick up. Renders its model; a click on a box reports the box's index, 0..5 from the top. It
+// takes the keyboard when it opens, so that Escape gives the pick up as the close box does.
 class ColorPickerWidget : public QWidget {
   Q_OBJECT
 public:
@@ -25,6 +26,7 @@ signals:
 protected:
   void paintEvent(QPaintEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   const ColorPickerModel &model_;

@@ -3,10 +3,12 @@
 #include "mapview/ColorScaleWindowModel.h"
 #include "platform/ui/FitText.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvara {
 
@@ -17,21 +19,91 @@ QRect PixelRect(const TwipsLabel &label) {
                ColorScaleWidget::ToPixels(label.Width), ColorScaleWidget::ToPixels(label.Height));
 }
 
-void DrawLabel(QPainter &p, const TwipsLabel &label) {
-  if (label.Visible)
-    p.drawText(PixelRect(label), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+// Pixels kept free between a label's text and the window's frame.
+constexpr int EdgeMargin = 2;
+
+// Where a label's text is drawn along its row: left edge and width, pixels.
+struct DrawnText {
+  int left = 0, width = 0;
+  int Right() const { return left + width; }
+  int Centre() const { return left + width / 2; }
+};
+
+DrawnText Centred(const QFontMetrics &metrics, const TwipsLabel &label) {
+  const QRect place = PixelRect(label);
+  const int width = metrics.horizontalAdvance(label.Caption);
+  return {place.left() + (place.width() - width) / 2, width};
 }
 
-// The end values are centred under the bar's ends, close to the window's edges: a long one is
-// moved inwards rather than losing its sign or digits at the edge.
-void DrawEndLabel(QPainter &p, const TwipsLabel &label, int windowWidth) {
-  if (!label.Visible)
-    return;
-  const QRect place = PixelRect(label);
-  const int textWidth = p.fontMetrics().horizontalAdvance(label.Caption);
-  const int left = std::max(0, std::min(place.center().x() - textWidth / 2, windowWidth - textWidth));
-  p.drawText(QRect(left, place.top(), textWidth, place.height()),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+// The texts of one row of labels (the pointers' descriptions, their values, the data's extremes
+// under the bar). Each stands centred on its place where it can. Labels follow their pointers to
+// the window's edges and to each other: a text that would reach past an edge moves inwards
+// rather than losing its first or last letters, and texts that would run into each other (a
+// narrow data range on a wide bar, pointers typed close together) stand side by side, two blanks
+// apart, around the middle of their places.
+std::vector<DrawnText> SpreadRow(const QFontMetrics &metrics,
+                                 const std::vector<const TwipsLabel *> &row, int windowWidth) {
+  std::vector<DrawnText> wanted, drawn(row.size());
+  std::vector<size_t> order;
+  for (size_t i = 0; i < row.size(); ++i) {
+    wanted.push_back(Centred(metrics, *row[i]));
+    if (row[i]->Visible && !row[i]->Caption.isEmpty())
+      order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&wanted](size_t a, size_t b) {
+    return wanted[a].Centre() < wanted[b].Centre();
+  });
+
+  const int gap = metrics.horizontalAdvance(QStringLiteral("  "));
+  // Texts that touch are placed as one run.
+  struct Run {
+    std::vector<size_t> members;
+    DrawnText place;
+  };
+  const auto fit = [windowWidth](Run &run) {
+    run.place.left = std::max(
+        EdgeMargin, std::min(run.place.left, windowWidth - EdgeMargin - run.place.width));
+  };
+  std::vector<Run> runs;
+  for (const size_t i : order) {
+    runs.push_back({{i}, wanted[i]});
+    fit(runs.back());
+    while (runs.size() >= 2) {
+      Run &joined = runs[runs.size() - 2];
+      if (joined.place.Right() + gap <= runs.back().place.left)
+        break;
+      const Run &next = runs.back();
+      joined.members.insert(joined.members.end(), next.members.begin(), next.members.end());
+      joined.place.width += gap + next.place.width;
+      long centres = 0;
+      for (const size_t m : joined.members)
+        centres += wanted[m].Centre();
+      joined.place.left = static_cast<int>(centres / static_cast<long>(joined.members.size())) -
+                          joined.place.width / 2;
+      runs.pop_back();
+      fit(runs.back());
+    }
+  }
+  for (const Run &run : runs) {
+    int left = run.place.left;
+    for (const size_t m : run.members) {
+      drawn[m] = {left, wanted[m].width};
+      left += wanted[m].width + gap;
+    }
+  }
+  return drawn;
+}
+
+void DrawRow(QPainter &p, const std::vector<const TwipsLabel *> &row, int windowWidth) {
+  const std::vector<DrawnText> drawn = SpreadRow(p.fontMetrics(), row, windowWidth);
+  for (size_t i = 0; i < row.size(); ++i) {
+    const TwipsLabel &label = *row[i];
+    if (!label.Visible)
+      continue;
+    const QRect place = PixelRect(label);
+    p.drawText(QRect(drawn[i].left, place.top(), drawn[i].width, place.height()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+  }
 }
 
 void DrawLine(QPainter &p, const TwipsLine &line) {
@@ -84,7 +156,12 @@ void ColorScaleWidget::Refresh() {
   Place(reverttosaveduser_, model_.reverttosaveduser);
   Place(CopyFrom_, model_.CopyFrom);
   Place(hideslider_, model_.hideslider);
+  const bool opening = model_.Visible && isHidden();
   setVisible(model_.Visible);
+  // Just opened, it comes to the front: over the data grid it may lie on, its buttons take the
+  // clicks.
+  if (opening && !isWindow())
+    raise();
   update();
 }
 
@@ -96,16 +173,14 @@ void ColorScaleWidget::paintEvent(QPaintEvent *) {
   p.drawText(QRect(4, 0, width() - 8, ScaleCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
              model_.Caption);
 
-  for (int i = 1; i <= 3; ++i) {
-    DrawLabel(p, model_.bog[i]);
-    DrawLabel(p, model_.pval[i]);
-  }
-  for (int i = 1; i <= 2; ++i) {
-    DrawLabel(p, model_.grad[i]);
-    DrawLabel(p, model_.Datasc[i]);
-  }
-  DrawEndLabel(p, model_.minl, width());
-  DrawEndLabel(p, model_.maxl, width());
+  const ColorScaleWindowModel &w = model_;
+  DrawRow(p, {&w.bog[1], &w.bog[2], &w.bog[3]}, width());
+  DrawRow(p, {&w.pval[1], &w.pval[2], &w.pval[3]}, width());
+  DrawRow(p, {&w.grad[1], &w.grad[2]}, width());
+  DrawRow(p, {&w.minl, &w.maxl}, width());
+  // The parameter names stand one under the other.
+  DrawRow(p, {&w.Datasc[1]}, width());
+  DrawRow(p, {&w.Datasc[2]}, width());
 
   ColorBarModel &bar = model_.sl;
   if (bar.Visible) {

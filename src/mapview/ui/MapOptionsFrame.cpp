@@ -79,7 +79,12 @@ void MapOptionsFrame::Refresh() {
   dFontsize_->setText(model_.DFontsize);
   mzoff_->setText(model_.mzoff);
   res_->setText(model_.Res);
+  const bool opening = model_.Visible && isHidden();
   setVisible(model_.Visible);
+  // Just opened, it comes to the front: the colour window it may lie under would otherwise
+  // cover its controls and take their clicks.
+  if (opening && !isWindow())
+    raise();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "mapview/ui/TaskForm.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QLabel>
@@ -8,9 +10,10 @@
 namespace kelvara {
 
 TaskForm::TaskForm(TaskState::Form &model, QWidget *parent)
-    : QWidget(parent, Qt::Window), model_(model), taskText_(new QLineEdit(this)),
+    : QWidget(parent, OwnedWindow), model_(model), taskText_(new QLineEdit(this)),
       centerDistance_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("Task Settings"));
+  CloseOnEscape(*this);
   auto *layout = new QFormLayout(this);
   layout->addRow(taskText_);
   layout->addRow(new QLabel(QStringLiteral("Center Distance :"), this), centerDistance_);
