@@ -7,6 +7,7 @@
 #include "download/ui/GetFilesWindow.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/RecordedEnds.h"
 #include "support/TempProgramDir.h"
 
 #include "Printers.h"
@@ -275,6 +276,16 @@ TEST_F(TextImportTest, WindowListsAFolderAndItsCloseEndsTheProgram) {
   window.close();
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(ending);
+
+  // Unreplaced, the close ends the program from inside its event: no message, status 0.
+  RecordedEnds ends;
+  const qsizetype shown = dialogs.Texts().size();
+  GetFilesWindow another(ctx);
+  another.show();
+  another.close();
+  ASSERT_EQ(ends.Ends().size(), 1u);
+  EXPECT_EQ(ends.Ends()[0].exitStatus, 0);
+  EXPECT_EQ(dialogs.Texts().size(), shown);
 }
 
 } // namespace

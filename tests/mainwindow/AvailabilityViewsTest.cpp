@@ -185,9 +185,13 @@ TEST_F(ForecastViewsTest, StartEndsWithAMessageWhenTheAvailabilityTableIsDamaged
     else
       QFile::remove(dir.File("Availability.txt"));
     QString reason;
-    form.EndProgram = [&](const ProgramEnd &end) { reason = end.Reason(); };
     dialogs.Clear();
-    EXPECT_FALSE(form.ShowFirstTime());
+    try {
+      form.ShowFirstTime();
+      ADD_FAILURE() << "the start went on";
+    } catch (const ProgramEnd &end) {
+      reason = end.Reason();
+    }
     EXPECT_TRUE(reason.contains(dir.File("Availability.txt"))) << reason.toStdString();
     ASSERT_FALSE(dialogs.Texts().isEmpty());
     EXPECT_EQ(dialogs.Texts().last(), reason);

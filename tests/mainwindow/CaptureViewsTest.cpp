@@ -1,4 +1,5 @@
 #include "ForecastViewsFixture.h"
+#include "ModalBoxes.h"
 
 #include "download/AvailabilityGridOps.h"
 #include "mainwindow/ui/CaptureCommands.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace kelvara::test {
 namespace {
@@ -122,6 +124,53 @@ TEST_F(CaptureViewsTest, PhotographIsShownInPlaceWhileTheNewMapIsDescribed) {
   EXPECT_GT(client.height(), 300) << "the window was maximised for the questions";
   EXPECT_EQ(shown.size(), QSize(1024 + 2, 768 + 2));
   EXPECT_EQ(shown, views.MapPicture().geometry());
+}
+
+// Each corner's key acts once for one press, though the boxes it opens take the keyboard from the
+// window on their way.
+TEST_F(CaptureViewsTest, OneKeyPressRunsItsCornerOnce) {
+  dialogs.AnswerMessage(MsgResult::Yes);
+  capture.GetMap();
+  QApplication::processEvents();
+  MarkFirstCorner();
+  ASSERT_EQ(state.capture.CaptureStep, 2);
+  dialogs.Clear();
+  OpenRealBoxes(dialogs, form);
+
+  // The window has the keyboard back, on a control inside it, as after the pilot clicked it.
+  const auto windowHasTheKeyboard = [this] {
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus != &form && focus->window() == &form;
+  };
+  const auto shownStartingWith = [this](const char *start) {
+    return dialogs.Texts().filter(QRegularExpression(QStringLiteral("^") +
+                                                     QRegularExpression::escape(start)))
+        .size();
+  };
+  screen.Cursor = {{50, 40}}; // left of and above the first corner
+  dialogs.AnswerMessage(MsgResult::Ok);
+  ASSERT_TRUE(windowHasTheKeyboard());
+  TypeKey(QStringLiteral("2"));
+  QApplication::processEvents();
+  EXPECT_EQ(shownStartingWith("The bottom right corner must lie to the right"), 1)
+      << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(state.capture.CaptureStep, 2);
+
+  // Back to the first corner: "No" to its question cancels, and the press is over.
+  state.capture.CaptureStep = 1;
+  state.capture.CaptureMode = -1;
+  dialogs.Clear();
+  dialogs.AnswerMessage(MsgResult::No);
+  dialogs.AnswerMessage(MsgResult::Ok);
+  ASSERT_TRUE(windowHasTheKeyboard());
+  TypeKey(QStringLiteral("1"));
+  QApplication::processEvents();
+  EXPECT_EQ(shownStartingWith("Is the mouse cursor still in the upper left corner"), 1)
+      << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(shownStartingWith("You must turn off the mouse feature"), 1);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "ModalBoxes.h"
+
 #include "mainwindow/AppState.h"
 #include "mainwindow/HelpText.h"
 #include "mainwindow/WindowFit.h"
@@ -7,9 +9,11 @@
 #include "platform/Clock.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/RecordedEnds.h"
 #include "support/TempProgramDir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +34,6 @@ protected:
     dir.Write("Mifflin.bmp", "BM");
     dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
                              "Password = p\r\nSoundModel = RUC2\r\n");
-    form.EndProgram = [this](const ProgramEnd &end) { ended << end.Reason(); };
   }
   ~FilesformTest() override {
     if (form.HelpWindow())
@@ -58,7 +61,7 @@ protected:
   ScriptedDialogs dialogs;
   FixedClock clock{QDateTime(QDate(2010, 4, 15), QTime(8, 0))};
   Filesform form{state, dialogs, clock, dir.Path()};
-  QStringList ended;
+  test::RecordedEnds ends;
 };
 
 TEST_F(FilesformTest, SplashBringsUpTheMainWindowOnceAndHides) {
@@ -77,7 +80,7 @@ TEST_F(FilesformTest, SplashBringsUpTheMainWindowOnceAndHides) {
   EXPECT_TRUE(splash.Timer1().isActive()) << "the timer ticks on for the whole run";
   EXPECT_EQ(state.MainCaption, form.windowTitle());
   EXPECT_EQ(state.selection.SeeMap, "Mifflin") << "the first activation selects the map";
-  EXPECT_TRUE(ended.isEmpty());
+  EXPECT_TRUE(ends.Empty());
 
   int starts = 0;
   form.startupHooks.AllocateTaskTable = [&] { ++starts; };
@@ -90,11 +93,21 @@ TEST_F(FilesformTest, SplashBringsUpTheMainWindowOnceAndHides) {
 
 TEST_F(FilesformTest, FailedStartEndsTheProgramWithoutShowingTheWindow) {
   QFile::remove(dir.File("SoundingURL.txt"));
+  EXPECT_THROW(form.ShowFirstTime(), ProgramEnd);
+  EXPECT_FALSE(form.Starting()) << "the next tick could never start the program again";
+
+  // From the splash's own timer, the end stops at the edge of event delivery.
+  dialogs.Clear();
   Loading splash(QPixmap(), form);
   splash.show();
-  splash.Tick();
-  ASSERT_EQ(ended.size(), 1);
-  EXPECT_TRUE(ended[0].contains("SoundingURL.txt"));
+  QElapsedTimer waited;
+  waited.start();
+  while (ends.Empty() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  ASSERT_EQ(ends.Ends().size(), 1u);
+  EXPECT_TRUE(ends.Ends()[0].reason.contains("SoundingURL.txt"));
+  EXPECT_EQ(ends.Ends()[0].exitStatus, 1);
+  EXPECT_EQ(dialogs.Texts(), QStringList{ends.Ends()[0].reason}) << "the message said why";
   EXPECT_FALSE(form.isVisible());
 }
 
@@ -171,18 +184,35 @@ TEST_F(FilesformTest, F1OpensHelpAndRaisesItWithoutReloading) {
   Press(edit, Qt::Key_F1);
   ASSERT_NE(form.HelpWindow(), nullptr);
   EXPECT_EQ(form.HelpWindow()->HelpRTF().toPlainText(), "Changed help");
-  EXPECT_TRUE(ended.isEmpty());
+  EXPECT_TRUE(ends.Empty());
 }
 
 TEST_F(FilesformTest, MissingHelpTextEndsTheProgramNamingIt) {
   ASSERT_TRUE(form.ShowFirstTime());
   QFile::remove(dir.File(HelpFileName));
-  form.ShowHelp();
+  Press(FocusedChild(), Qt::Key_F1);
   EXPECT_EQ(form.HelpWindow(), nullptr);
-  ASSERT_EQ(ended.size(), 1);
-  EXPECT_TRUE(ended[0].contains(HelpFileName));
+  ASSERT_EQ(ends.Ends().size(), 1u);
+  EXPECT_TRUE(ends.Ends()[0].reason.contains(HelpFileName));
+  EXPECT_EQ(ends.Ends()[0].exitStatus, 1);
   ASSERT_FALSE(dialogs.Texts().isEmpty());
   EXPECT_TRUE(dialogs.Texts().last().contains(HelpFileName));
+}
+
+// Closing the import window ended the program: the next activation ends it at once, the pilot's
+// own end with status 0, and runs no activation step.
+TEST_F(FilesformTest, ActivationAfterTheImportWindowsEndEndsTheProgram) {
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(form.isActiveWindow());
+  int laidOut = 0;
+  form.activationHooks.LayoutSelectorBar = [&] { ++laidOut; };
+  state.EndingProgram = true;
+  QEvent activated(QEvent::ActivationChange);
+  QApplication::sendEvent(&form, &activated);
+  ASSERT_EQ(ends.Ends().size(), 1u);
+  EXPECT_EQ(ends.Ends()[0].exitStatus, 0);
+  EXPECT_EQ(laidOut, 0);
 }
 
 TEST_F(FilesformTest, ArrowsStepTheTimeOncePerPressWhereverTheFocusIs) {
@@ -200,6 +230,19 @@ TEST_F(FilesformTest, ArrowsStepTheTimeOncePerPressWhereverTheFocusIs) {
   ASSERT_EQ(QApplication::focusWidget(), plain);
   Press(plain, Qt::Key_Right);
   EXPECT_EQ(steps, QStringList({"prev", "next", "next"}));
+
+  // A step that opens a box: the window has not got the keyboard back when the press goes on
+  // up from the control to the window.
+  test::OpenRealBoxes(dialogs, form);
+  form.NextTime = [&] {
+    steps << "next";
+    dialogs.Message(QStringLiteral("No later forecast"));
+  };
+  steps.clear();
+  plain = FocusedChild<QWidget>();
+  Press(plain, Qt::Key_Right);
+  EXPECT_EQ(steps, QStringList({"next"}));
+  EXPECT_EQ(dialogs.Texts(), QStringList({"No later forecast"}));
 }
 
 TEST_F(FilesformTest, CaptureKeysAndWindowStatesReachTheCapture) {

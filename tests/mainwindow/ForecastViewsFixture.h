@@ -35,7 +35,6 @@ protected:
   ForecastViewsTest() {
     PrepareWindowProgramDir(dir);
     state.secrets = SecretBox(dir.File("keys"));
-    form.EndProgram = [](const ProgramEnd &end) { FAIL() << end.Reason().toStdString(); };
   }
   ~ForecastViewsTest() override { form.hide(); }
 

@@ -1,4 +1,5 @@
 #include "ForecastViewsFixture.h"
+#include "ModalBoxes.h"
 
 #include "mainwindow/HelpText.h"
 #include "mainwindow/ui/Comments.h"
@@ -146,6 +147,27 @@ TEST_F(KeyboardAndChildWindowsTest, AWindowHiddenWhileThePilotIsElsewhereLeavesT
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), &form);
   EXPECT_TRUE(MapHasTheKeyboard());
+}
+
+// Right with the grid open: the grid closes, the colour window opens, and the time steps once,
+// though every box and window on the way takes the keyboard from the main window meanwhile.
+TEST_F(KeyboardAndChildWindowsTest, OneRightStepsTheTimeOnce) {
+  StartOnAStoredDay();
+  views.Bar().OptionsOnButton().click();
+  ASSERT_TRUE(views.MapOptions().isVisible());
+  views.MapPicture().setFocus();
+  ASSERT_TRUE(MapHasTheKeyboard());
+  OpenRealBoxes(dialogs, form);
+  const QStringList times = state.bar.TimeCombo.Items;
+  const qsizetype before = times.indexOf(views.Bar().Box(BarSelector::Time).text());
+  ASSERT_GE(before, 0);
+  ASSERT_LT(before + 1, times.size());
+
+  Key(Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_EQ(views.Bar().Box(BarSelector::Time).text(), times[before + 1]);
+  EXPECT_FALSE(views.MapOptions().isVisible());
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 
 TEST_F(KeyboardAndChildWindowsTest, ParameterAndDateChangedWithTheKeyboardAlone) {

@@ -1,11 +1,11 @@
 #include "download/ui/GetFilesWindow.h"
 
 #include "download/TextImport.h"
+#include "platform/ProgramEnd.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,7 +60,10 @@ GetFilesWindow::GetFilesWindow(TextImportContext &ctx, QWidget *parent)
     getThese_->setText(ctx_.import.GetTheseCaption);
     getThese_->repaint();
   };
-  EndProgramNow = [] { QCoreApplication::exit(0); };
+  // The pilot's own end of the program: no message, and a status that says nothing went wrong.
+  EndProgramNow = [] {
+    throw ProgramEnd(QStringLiteral("The import window ended the program"), 0);
+  };
   Render();
 }
 

@@ -24,7 +24,8 @@ public:
   void ChooseFolder(const QString &folder);
   void Render();
 
-  // Ends the program at once, without the main window's shutdown; a test replaces it.
+  // Ends the program at once, without the main window's shutdown (throws ProgramEnd); a test
+  // replaces it.
   std::function<void()> EndProgramNow;
 
   QComboBox &Listing() { return *files_; }

@@ -4,11 +4,13 @@
 #include "mainwindow/WindowFit.h"
 #include "mainwindow/ui/Help.h"
 #include "platform/ProgramEnd.h"
+#include "platform/ui/ProgramApplication.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 
@@ -26,7 +28,6 @@ Filesform::Filesform(AppState &state, Dialogs &dialogs, const Clock &clock, QStr
   setCentralWidget(central);
   resize(DesignedSize);
 
-  EndProgram = [](const ProgramEnd &) { QCoreApplication::exit(1); };
   // Keys reach the window before the control that has the focus.
   qApp->installEventFilter(this);
 }
@@ -45,15 +46,9 @@ bool Filesform::ShowFirstTime() {
   if (!started_) {
     // Before the start-up places the map in the window.
     FitToScreen();
-    starting_ = true;
-    try {
-      RunStartup(state_, programFolder_, windowTitle(), dialogs_, clock_, startupHooks);
-    } catch (const ProgramEnd &end) {
-      starting_ = false;
-      EndProgram(end);
-      return false;
-    }
-    starting_ = false;
+    // An end of the program leaves here by its exception (the splash timer's delivery ends it).
+    const QScopedValueRollback<bool> starting(starting_, true);
+    RunStartup(state_, programFolder_, windowTitle(), dialogs_, clock_, startupHooks);
     started_ = true;
   }
   show();
@@ -79,7 +74,7 @@ void Filesform::FitToScreen() {
 void Filesform::Activate() {
   const float twipsPerPixel = 1440.0f / static_cast<float>(logicalDpiX());
   if (!RunActivation(state_, twipsPerPixel, activationHooks))
-    EndProgram(ProgramEnd(QStringLiteral("The import window ended the program")));
+    throw ProgramEnd(QStringLiteral("The import window ended the program"), 0);
 }
 
 void Filesform::changeEvent(QEvent *event) {
@@ -97,12 +92,7 @@ void Filesform::ShowHelp() {
     help_->activateWindow();
     return;
   }
-  try {
-    help_ = new Help(state_.AppDir, dialogs_, this);
-  } catch (const ProgramEnd &end) {
-    EndProgram(end);
-    return;
-  }
+  help_ = new Help(state_.AppDir, dialogs_, this); // a missing help text ends the program
   help_->Centre();
   help_->show();
 }
@@ -150,6 +140,11 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() != QEvent::KeyPress)
     return false;
   // The event travels up from the focused control to its parents; act on its first delivery only.
+  // A key whose action opened a box has moved the focus meanwhile, so on its way on up it may
+  // meet the focus again: its delivery tells it from a new press.
+  const std::uint64_t delivery = ProgramApplication::KeyDelivery(event);
+  if (delivery != 0 && delivery == actedOn_)
+    return false;
   auto *target = static_cast<QWidget *>(watched);
   QWidget *focus = QApplication::focusWidget();
   if (target->window() != this || target != (focus ? focus : this))
@@ -161,6 +156,7 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
     QCoreApplication::sendEvent(home && home != target ? home : this, event);
     return true;
   }
+  actedOn_ = delivery;
   auto *key = static_cast<QKeyEvent *>(event);
   // The corners of a map capture; passed on afterwards, like every other key the window sees.
   if (KeyPress && (key->text() == QLatin1String("1") || key->text() == QLatin1String("2")))

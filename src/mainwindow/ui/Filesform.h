@@ -5,17 +5,19 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 
 namespace kelvara {
 
 class Clock;
 class Dialogs;
-class ProgramEnd;
 struct AppState;
 
 // The main window. It wires the life cycle (start-up on its first show, activation, shutdown on
-// close) to the headless steps of Startup.h, and sees the keys of all its controls first.
+// close) to the headless steps of Startup.h, and sees the keys of all its controls first. It
+// runs under a ProgramApplication, which ends the program where a step throws ProgramEnd and
+// tells one key press from the next.
 class Filesform : public QMainWindow {
   Q_OBJECT
 public:
@@ -23,7 +25,8 @@ public:
             QWidget *parent = nullptr);
   ~Filesform() override;
 
-  // Runs the start-up once, then shows the window. False when the program is ending instead.
+  // Runs the start-up once, then shows the window. False during a question of the start-up
+  // itself; a start-up that ends the program throws ProgramEnd.
   bool ShowFirstTime();
   bool Starting() const { return starting_; }
   bool Started() const { return started_; }
@@ -49,12 +52,10 @@ public:
   // closing steps and the shutdown follow at once rather than after a silent server's time-out.
   std::function<void()> CloseDuringRun;
 
-  // How the program ends after a message that said why; a test replaces it.
-  std::function<void(const ProgramEnd &)> EndProgram;
-
   static QString Caption();
 
-  // One activation's work (also run on each window activation).
+  // One activation's work (also run on each window activation). Throws ProgramEnd once the
+  // import window has ended the program.
   void Activate();
 
 protected:
@@ -81,6 +82,8 @@ private:
   bool starting_ = false;
   bool started_ = false;
   bool shutDown_ = false;
+  // The key press delivery the window's keys last acted on.
+  std::uint64_t actedOn_ = 0;
 };
 
 } // namespace kelvara
