@@ -101,24 +101,37 @@ QString DamagedCopyPath(const QString &path) {
   return copy;
 }
 
-// Moves a file the loader refused as damaged out of the way of a save to `path`. Returns why
-// that failed; the save must then not go ahead.
-std::optional<QString> KeepDamagedFile(QStringList &damagedFiles, const QString &path) {
-  if (!damagedFiles.contains(path))
-    return std::nullopt;
-  if (FileExists(path)) {
-    const QString copy = DamagedCopyPath(path);
-    QFile file(path);
-    // QFile::rename never replaces an existing file.
-    if (!file.rename(copy))
-      return QStringLiteral("the damaged file there could not be kept as ") + copy +
-             QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
-  }
-  damagedFiles.removeAll(path);
-  return std::nullopt;
+} // namespace
+
+QString DataSetDayStem(const QString &name) {
+  const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
+  const qsizetype before = last > 0 ? name.lastIndexOf(QLatin1Char('_'), last - 1) : -1;
+  return before < 0 ? QString() : name.left(before + 1);
 }
 
-} // namespace
+std::optional<QString> KeepDamagedFiles(DataSet &dataSet, const QString &folder,
+                                        const QString &stem) {
+  // Not only the file about to be written: a refused file of the same day under another window
+  // would sort before the new one or beside it, and the loader would keep finding it instead.
+  const QStringList damaged = dataSet.DamagedFiles;
+  for (const QString &path : damaged) {
+    const QFileInfo info(path);
+    if (stem.isEmpty() || QDir(info.path()) != QDir(folder) ||
+        !info.fileName().startsWith(stem, Qt::CaseInsensitive))
+      continue;
+    if (FileExists(path)) {
+      const QString copy = DamagedCopyPath(path);
+      QFile file(path);
+      // QFile::rename never replaces an existing file.
+      if (!file.rename(copy))
+        return QStringLiteral("the damaged file ") + path +
+               QStringLiteral(" could not be kept as ") + copy + QStringLiteral(" (") +
+               file.errorString() + QLatin1Char(')');
+    }
+    dataSet.DamagedFiles.removeAll(path);
+  }
+  return std::nullopt;
+}
 
 QString DataSetFolder(const QString &appDir) {
   const QString wanted = QStringLiteral("Zizadez Data");
@@ -199,7 +212,7 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   QString error;
   if (bytes.isEmpty()) {
     error = QStringLiteral("out of memory while compressing");
-  } else if (const auto keepError = KeepDamagedFile(dataSet.DamagedFiles, path)) {
+  } else if (const auto keepError = KeepDamagedFiles(dataSet, folder, DataSetDayStem(name))) {
     error = *keepError;
   } else {
     QDir().mkpath(folder);

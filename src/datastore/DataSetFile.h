@@ -23,12 +23,24 @@ QString DataSetStem(const Tables &tables, int region, int year, int month, int d
 // The stem followed by "_<cols>C_<rows>R.zzd".
 QString DataSetFileName(const QString &stem, int cols, int rows);
 
+// The part of a data set's file name before its window ("NW_100415_Thu_Apr_15_"): the same for
+// every file of that region and day. Empty when the name holds no window.
+QString DataSetDayStem(const QString &name);
+
+// Before a file of the day `stem` is written into `folder` (a save, a snapshot's return): moves
+// each file of that day the loader refused as damaged aside, as "<name>.damaged" (or
+// ".damaged2" ...), so that what is left in it is kept and the loader no longer finds it. Returns
+// why a move failed; the write must then not go ahead.
+std::optional<QString> KeepDamagedFiles(DataSet &dataSet, const QString &folder,
+                                        const QString &stem);
+
 // The bytes of a .zzd file for the data set's allocated window (16-byte header, zlib body).
 QByteArray DataSetFileBytes(const DataSet &dataSet);
 
 // Saves the data set when it holds unsaved data, under the current region and selected date
 // (or YearOverride). The old file of the same name is replaced only once the new one is
-// completely written; one the loader refused as damaged is first moved aside (DamagedFiles).
+// completely written; files of that day the loader refused as damaged are first moved aside
+// (KeepDamagedFiles).
 // Returns false when a write failed; the message has then been shown and the data set still
 // counts as unsaved.
 bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,

@@ -113,7 +113,11 @@ void SnapshotCommands::File1_Click(int index) {
     return; // not a name this list can hold
   const QString target = picked.left(dot + 1) + QStringLiteral("zzd");
   const QString folder = DataSetFolder(state_.AppDir);
-  if (const auto error = CopyFileKeepingTime(folder + picked, folder + target)) {
+  // A refused day file is kept aside before the snapshot takes its place.
+  std::optional<QString> error = KeepDamagedFiles(state_.dataSet, folder, DataSetDayStem(target));
+  if (!error)
+    error = CopyFileKeepingTime(folder + picked, folder + target);
+  if (error) {
     dialogs_.Message(QStringLiteral("Could not reload the snapshot ") + folder + picked +
                      QStringLiteral(" (") + *error +
                      QStringLiteral("). The stored data set was left as it was."));

@@ -447,6 +447,34 @@ TEST_F(DataSetFiles, ASaveKeepsEachDamagedFileItReplaces) {
   EXPECT_TRUE(dialogs.History().empty());
 }
 
+// A refused file of the same day under another window is not written over, but the loader finds
+// it first: the save keeps it aside too, so the day saved is the one that loads next time. A
+// refused file of another day stays where it is.
+TEST_F(DataSetFiles, ASaveKeepsADamagedFileOfTheSameDayUnderAnotherWindow) {
+  Fill(3, 3);
+  ASSERT_TRUE(Save());
+  const QString saved = Stem + QStringLiteral("_3C_3R.zzd");
+  const QString renamed = Stem + QStringLiteral("_3C_2R.zzd"); // sorts first; too long a body
+  const QString otherDay = QStringLiteral("NW_100414_Wed_Apr_14_3C_2R.zzd");
+  ASSERT_TRUE(QFile::rename(dir.File(Folder + saved), dir.File(Folder + renamed)));
+  dir.Write(Folder + otherDay, dir.Read(Folder + renamed));
+  const QByteArray damaged = dir.Read(Folder + renamed);
+
+  EXPECT_FALSE(Read(dataSet));
+  dataSet.DamagedFiles << dir.File(Folder + otherDay); // as if refused earlier in the run
+  dataSet.DataChanged = true;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(dir.Read(Folder + renamed + QStringLiteral(".damaged")), damaged);
+  EXPECT_FALSE(QFile::exists(dir.File(Folder + renamed)));
+  EXPECT_TRUE(QFile::exists(dir.File(Folder + otherDay)));
+  EXPECT_EQ(dataSet.DamagedFiles, QStringList{dir.File(Folder + otherDay)});
+
+  DataSet loaded;
+  dialogs.Clear();
+  ASSERT_TRUE(Read(loaded));
+  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+}
+
 TEST_F(DataSetFiles, FailedSaveKeepsTheDataUnsaved) {
   Fill(1, 1);
   dir.Write(Folder + Stem + QStringLiteral("_1C_1R.zzd/blocker"), "a folder where the file goes");

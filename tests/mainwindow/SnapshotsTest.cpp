@@ -166,6 +166,17 @@ TEST_F(SnapshotsTest, PickingASnapshotPutsItBackAsTheDataSet) {
   EXPECT_EQ(dir.Read("Zizadez Data/" + snap1430), "afternoon");
 }
 
+TEST_F(SnapshotsTest, ASnapshotPutBackOverADayRefusedAsDamagedKeepsThatFileAside) {
+  Store(zzd, "damaged afternoon", Local(14, 30, 5));
+  Store(snap0900, "morning", Local(9, 0, 0));
+  state.dataSet.DamagedFiles << Folder() + zzd; // the loader refused it
+  snaps.ReloadSnap_Click();
+  snaps.File1_Click(int(state.snapshots.File1.Items.indexOf(snap0900)));
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd), "morning");
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd + ".damaged"), "damaged afternoon");
+  EXPECT_TRUE(state.dataSet.DamagedFiles.isEmpty());
+}
+
 TEST_F(SnapshotsTest, AFailedReloadOrOneDuringADownloadLeavesTheDataSetAlone) {
   Store(zzd, "afternoon", Local(14, 30, 5));
   Store(snap0900, "morning", Local(9, 0, 0));
