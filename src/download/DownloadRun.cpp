@@ -345,10 +345,11 @@ void AutoRetrieveClick(DownloadRunContext &ctx, bool ticked, bool setByCode) {
   }
   settings.AutoR = 1;
   for (;;) {
+    // The interval in use, not what program.ini held: a stored 0 or 1e9 was never the interval.
     const auto answer = ctx.dialogs.Input(
         QStringLiteral("How many minute interval would you like me to check for new data if "
                        "there is yellow data in thermal strength"),
-        QStringLiteral("Kelvara"), NumberText(settings.AutoMin));
+        QStringLiteral("Kelvara"), NumberText(AutoRetrieveMinutes(settings)));
     if (!answer || answer->trimmed().isEmpty()) {
       run.AutoRetrieveResetting = true;
       settings.AutoR = 0;

@@ -479,17 +479,18 @@ QString MapNameProblem(const QString &name) {
   for (const QString &reserved : ReservedNames)
     if (name.compare(reserved, Qt::CaseInsensitive) == 0)
       return start + QStringLiteral("the program keeps files of its own by that name.");
-  // program.ini and the map's settings file keep one byte per letter (Latin-1): a letter beyond
-  // it would be written as "?", and the next start would not find the map.
+  if (const QString foreign = LettersSettingsCannotHold(name); !foreign.isEmpty())
+    return start + QStringLiteral("the settings files cannot hold ") + foreign +
+           QStringLiteral(". Please give the map another name, in Western European letters.");
+  return QString();
+}
+
+QString LettersSettingsCannotHold(const QString &name) {
   QStringList foreign;
   for (const char32_t c : QStringView(name).toUcs4())
     if (c > 0xff && !foreign.contains(QString::fromUcs4(&c, 1)))
       foreign << QString::fromUcs4(&c, 1);
-  if (!foreign.isEmpty())
-    return start + QStringLiteral("the settings files cannot hold ") +
-           foreign.join(QLatin1Char(' ')) +
-           QStringLiteral(". Please give the map another name, in Western European letters.");
-  return QString();
+  return foreign.join(QLatin1Char(' '));
 }
 
 void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bottom) {

@@ -4,6 +4,7 @@
 #include "datastore/FileHelpers.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
+#include "mapview/Capture.h"
 #include "mapview/GeoReference.h"
 #include "mapview/MapContext.h"
 #include "mapview/MapIniFormat.h"
@@ -74,6 +75,16 @@ std::optional<MapDescription> ParseMapDescription(const QString &firstLine) {
 }
 
 bool ImportMapDescription(MapContext &ctx, const QString &stem) {
+  // Refused before anything is shown or written: the pilot renames the files, and the map is
+  // imported at the next start under a name the settings files keep.
+  if (const QString foreign = LettersSettingsCannotHold(stem); !foreign.isEmpty()) {
+    ctx.dialogs.Message(
+        QStringLiteral("The map %1 is not added to the maps: the settings files cannot hold %2. "
+                       "Please rename %1.bmp and %1.mds in Western European letters; the map is "
+                       "added at the next start.")
+            .arg(stem, foreign));
+    return false;
+  }
   MapState &s = ctx.state;
   QImage picture(FindFileNoCase(ctx.AppDir, stem + QStringLiteral(".bmp")));
   if (picture.isNull()) {

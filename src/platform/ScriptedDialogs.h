@@ -19,6 +19,7 @@ public:
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
     MsgDefault defaultButton = MsgDefault::First;
+    QString defaultText; // an input box's default answer
   };
 
   void AnswerMessage(MsgResult result) { answers_.push_back({true, result, false, {}}); }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -350,25 +351,36 @@ TEST_F(DownloadRunTest, MidnightWarningOnEveryTickAfter86200Seconds) {
 TEST_F(DownloadRunTest, IntervalQuestionKeepsItsBounds) {
   const QString prompt = "How many minute interval would you like me to check for new data if there "
                          "is yellow data in thermal strength";
+  const float inf = std::numeric_limits<float>::infinity();
   struct Case {
+    float autoMinBefore; // as program.ini held it
     QStringList answers;
     QStringList shown;
+    QStringList defaults; // the default answer of each question, in order
     float autoMin;
     float autoR;
     QString caption;
   };
   const Case cases[] = {
-      {{"0", "1"}, {prompt, "Interval can not be less than 1 minute", prompt}, 1, 1,
+      {5, {"0", "1"}, {prompt, "Interval can not be less than 1 minute", prompt}, {"5", "1"}, 1, 1,
        "Auto Retrieve Data every minute"},
-      {{"500", "30"}, {prompt, "Interval can not be more than 120 minutes", prompt}, 30, 1,
-       "Auto Retrieve Data every 30 minutes"},
-      {{""}, {prompt}, 5, 0, "Auto Retrieve Data"},
+      {5, {"500", "30"}, {prompt, "Interval can not be more than 120 minutes", prompt},
+       {"5", "120"}, 30, 1, "Auto Retrieve Data every 30 minutes"},
+      {5, {""}, {prompt}, {"5"}, 5, 0, "Auto Retrieve Data"},
+      // The question offers the interval in use, never a stored value outside 1..120.
+      {1e9f, {"45"}, {prompt}, {"120"}, 45, 1, "Auto Retrieve Data every 45 minutes"},
+      {inf, {"45"}, {prompt}, {"120"}, 45, 1, "Auto Retrieve Data every 45 minutes"},
+      {0, {"45"}, {prompt}, {"1"}, 45, 1, "Auto Retrieve Data every 45 minutes"},
+      {-3, {"45"}, {prompt}, {"1"}, 45, 1, "Auto Retrieve Data every 45 minutes"},
+      {std::numeric_limits<float>::quiet_NaN(), {"45"}, {prompt}, {"5"}, 45, 1,
+       "Auto Retrieve Data every 45 minutes"},
+      {2.3f, {"2.3"}, {prompt}, {"2.3"}, 2.3f, 1, "Auto Retrieve Data every 2.3 minutes"},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.caption.toStdString());
+    SCOPED_TRACE(QString("AutoMin %1, then %2").arg(c.autoMinBefore).arg(c.caption).toStdString());
     dialogs.Clear();
     calls.clear();
-    settings.AutoMin = 5;
+    settings.AutoMin = c.autoMinBefore;
     run.AutoRetrieveCaption = "Auto Retrieve Data";
     for (const QString &answer : c.answers)
       dialogs.AnswerInput(answer);
@@ -376,6 +388,11 @@ TEST_F(DownloadRunTest, IntervalQuestionKeepsItsBounds) {
       dialogs.AnswerMessage(MsgResult::Ok);
     AutoRetrieveClick(ctx, true, /*setByCode=*/true);
     EXPECT_EQ(dialogs.Texts(), c.shown);
+    QStringList defaults;
+    for (const auto &box : dialogs.History())
+      if (box.kind == ScriptedDialogs::Shown::Kind::Input)
+        defaults << box.defaultText;
+    EXPECT_EQ(defaults, c.defaults);
     EXPECT_EQ(settings.AutoMin, c.autoMin);
     EXPECT_EQ(settings.AutoR, c.autoR);
     EXPECT_EQ(run.AutoRetrieveCaption, c.caption);

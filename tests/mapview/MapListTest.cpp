@@ -4,6 +4,9 @@
 #include "mapview/MapList.h"
 #include "mapview/Regions.h"
 
+#include <QDir>
+#include <stdexcept>
+
 namespace kelvara::test {
 namespace {
 
@@ -109,6 +112,47 @@ TEST_F(MapListTest, BadDescriptionsAreLeftOutOfTheList) {
     EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old")) << c.text;
     EXPECT_FALSE(dir.Exists(QStringLiteral("Lakes.ini"))) << c.text;
   }
+}
+
+// A description's map takes its picture's name, and program.ini keeps one byte per letter: a name
+// beyond Latin-1 would come back as "?" and the next start would open another map.
+TEST_F(MapListTest, NameTheSettingsFilesCannotHoldIsNotImported) {
+  const QString lodz = QStringLiteral("\u0141\u00f3d\u017a");
+  const QString krakow = QStringLiteral("Krak\u00f3w");
+  WriteBitmap(QStringLiteral("Alpha.bmp"), 40, 30);
+  WriteLines(QStringLiteral("Alpha.ini"), ExampleIni());
+  WriteBitmap(krakow + ".bmp", 40, 30);
+  dir.Write(krakow + ".mds", "x,-80,45,-70,40,");
+  WriteBitmap(lodz + ".bmp", 80, 60);
+  dir.Write(lodz + ".mds", "x,-80,45,-70,40,");
+  const QByteArray lodzPicture = dir.Read(lodz + ".bmp");
+  dialogs.AnswerInput(QStringLiteral("ne"));
+  dialogs.AnswerMessage(MsgResult::Ok); // default scales note
+  dialogs.AnswerMessage(MsgResult::Ok); // the refusal
+  // The region question cannot be cancelled: asked about this map, the import would never end.
+  dialogs.WhileShown = [&](const ScriptedDialogs::Shown &box) {
+    if (box.title == lodz)
+      throw std::runtime_error("a question about the refused map");
+  };
+  SetMapCombo(ctx);
+
+  EXPECT_TRUE(dialogs.AllAnswersUsed());
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join("; ").toStdString();
+  EXPECT_EQ(state.MapCombo, (QStringList{QStringLiteral("Alpha"), krakow}));
+  EXPECT_EQ(dialogs.Texts().filter(lodz),
+            QStringList{QStringLiteral("The map \u0141\u00f3d\u017a is not added to the maps: the "
+                                       "settings files cannot hold \u0141 \u017a. Please rename "
+                                       "\u0141\u00f3d\u017a.bmp and \u0141\u00f3d\u017a.mds in "
+                                       "Western European letters; the map is added at the next "
+                                       "start.")});
+  // Refused before anything of it was shown or written: the map imported before it stays.
+  EXPECT_EQ(sel.CurrentMapName, krakow);
+  EXPECT_EQ(state.map.PixelWidth(), 40);
+  EXPECT_EQ(dir.Read(lodz + ".bmp"), lodzPicture);
+  EXPECT_EQ(dir.Read(lodz + ".mds"), QByteArray("x,-80,45,-70,40,"));
+  const QStringList lodzFiles = QDir(dir.Path()).entryList({lodz + ".*"}, QDir::Files);
+  EXPECT_EQ(lodzFiles.size(), 2) << lodzFiles.join(' ').toStdString();
+  EXPECT_TRUE(ReadLines(krakow + ".ini").contains(QStringLiteral("GetRegion = NE")));
 }
 
 TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
