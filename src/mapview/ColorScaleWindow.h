@@ -33,9 +33,10 @@ public:
   ColorScaleWindow(const ColorScaleWindow &) = delete;
   ColorScaleWindow &operator=(const ColorScaleWindow &) = delete;
 
-  // Mouse on the window: presses on the value, description and gradient labels become their
-  // clicks at the release over the same label; presses on the bar pick a colour; the rest is
-  // the frame's own (pointers and moving the window).
+  // Mouse on the window: presses on the value, description and gradient labels (on a text where
+  // it was last drawn, else on a label's place) become their clicks at the release over the same
+  // label; presses on the bar pick a colour; the rest is the frame's own (pointers and moving
+  // the window).
   void MousePress(Qt::MouseButton button, double x, double y);
   void MouseMove(Qt::MouseButtons buttons, double x, double y);
   void MouseRelease(Qt::MouseButton button, double x, double y);

@@ -16,6 +16,10 @@ struct TwipsLabel {
   QString Caption;
   double Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
+  // Where the window last drew the caption along the row (a width of 0: not drawn). The text
+  // may stand outside the label's place, moved in from the window's edge or aside from a
+  // neighbour's; a click on it belongs to this label all the same.
+  double TextLeft = 0, TextWidth = 0;
 };
 
 struct TwipsLine {

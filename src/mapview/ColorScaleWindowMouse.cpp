@@ -8,6 +8,7 @@
 #include "mapview/PainterState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelvara {
@@ -17,9 +18,25 @@ namespace {
 // Pixels of the window that always stay inside the main window, so it can be taken back.
 constexpr double KeptStrip = 20;
 
-bool Inside(const TwipsLabel &label, double x, double y) {
-  return label.Visible && x >= label.Left && x <= label.Left + label.Width && y >= label.Top &&
-         y <= label.Top + label.Height;
+bool InRow(const TwipsLabel &label, double y) {
+  return label.Visible && y >= label.Top && y <= label.Top + label.Height;
+}
+
+// On the label's text, wherever it was drawn.
+bool OnText(const TwipsLabel &label, double x, double y) {
+  return label.TextWidth > 0 && InRow(label, y) && x >= label.TextLeft &&
+         x <= label.TextLeft + label.TextWidth;
+}
+
+// On the label's own place. A text drawn away from it (moved in from the window's edge, or aside
+// from a neighbour's) leaves the place to the texts drawn over it, so the place counts only for
+// a text drawn inside it, or not drawn at all. A pixel's rounding is allowed for.
+bool OnPlace(const TwipsLabel &label, double x, double y) {
+  if (!InRow(label, y) || x < label.Left || x > label.Left + label.Width)
+    return false;
+  return label.TextWidth <= 0 || (label.TextLeft >= label.Left - TwipsPerPixel &&
+                                  label.TextLeft + label.TextWidth <=
+                                      label.Left + label.Width + TwipsPerPixel);
 }
 
 } // namespace
@@ -38,15 +55,26 @@ ColorScaleWindow::Hit ColorScaleWindow::HitTest(double x, double y) const {
   if (bar.Visible && x >= bar.Left && x <= bar.Left + bar.Width && y >= bar.Top &&
       y <= bar.Top + bar.Height)
     return {Target::Bar, 0};
-  for (int i = 1; i <= 3; ++i) {
-    if (Inside(w.pval[i], x, y))
-      return {Target::Value, i};
-    if (Inside(w.bog[i], x, y))
-      return {Target::Description, i};
-  }
-  for (int i = 1; i <= 2; ++i)
-    if (Inside(w.grad[i], x, y))
-      return {Target::Gradient, i};
+  struct Clickable {
+    const TwipsLabel &label;
+    Hit hit;
+  };
+  const std::array<Clickable, 8> labels{{{w.pval[1], {Target::Value, 1}},
+                                         {w.bog[1], {Target::Description, 1}},
+                                         {w.pval[2], {Target::Value, 2}},
+                                         {w.bog[2], {Target::Description, 2}},
+                                         {w.pval[3], {Target::Value, 3}},
+                                         {w.bog[3], {Target::Description, 3}},
+                                         {w.grad[1], {Target::Gradient, 1}},
+                                         {w.grad[2], {Target::Gradient, 2}}}};
+  // A text the pilot sees comes before every label's place: places of neighbours overlap the
+  // texts moved aside.
+  for (const Clickable &c : labels)
+    if (OnText(c.label, x, y))
+      return c.hit;
+  for (const Clickable &c : labels)
+    if (OnPlace(c.label, x, y))
+      return c.hit;
   return {Target::Frame, 0};
 }
 

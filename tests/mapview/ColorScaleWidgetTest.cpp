@@ -28,6 +28,18 @@ protected:
     state.Window.Visible = true;
   }
 
+  // A narrow data range far inside pointer values fixed wide apart: the data's extremes (748 and
+  // 867) lie a few pixels apart near the bar's left end, where the Min pointer stands with its
+  // long description and the Middle pointer close beside it.
+  void LayOutNarrowRangeNearTheEdge() {
+    table(5, 1) = "Shallow", table(5, 2) = "Usable", table(5, 3) = "Strong";
+    LayOut(748, 867);
+    table(5, 5) = "0B", table(5, 7) = "300B", table(5, 9) = "22000R";
+    state.ColorScheme.clear();
+    engine.SetColorScheme();
+    engine.LayoutColorScale();
+  }
+
   ColorScaleState state;
   ScaleTable table;
   Selection sel;
@@ -142,16 +154,8 @@ Ink InkOf(const QImage &shot, const TwipsLabel &label, int from, int to) {
   return ink;
 }
 
-// A narrow data range far inside pointer values fixed wide apart: the data's extremes (748 and
-// 867) lie a few pixels apart near the bar's left end, where the Min pointer stands with its
-// long description and the Middle pointer close beside it.
 TEST_F(ColorScaleWidgetTest, LabelsStayWholeAndApartAtANarrowRangeNearTheEdge) {
-  table(5, 1) = "Shallow", table(5, 2) = "Usable", table(5, 3) = "Strong";
-  LayOut(748, 867);
-  table(5, 5) = "0B", table(5, 7) = "300B", table(5, 9) = "22000R";
-  state.ColorScheme.clear();
-  engine.SetColorScheme();
-  engine.LayoutColorScale();
+  LayOutNarrowRangeNearTheEdge();
   const ColorScaleWindowModel &w = state.Window;
   ASSERT_EQ(w.minl.Caption, "748");
   ASSERT_EQ(w.maxl.Caption, "867");
@@ -179,6 +183,33 @@ TEST_F(ColorScaleWidgetTest, LabelsStayWholeAndApartAtANarrowRangeNearTheEdge) {
     EXPECT_GE(ink.widestGap, metrics.horizontalAdvance(QStringLiteral("  ")) - 2)
         << "the texts run into each other";
   }
+}
+
+// The name of a segment's gradient stands between its two pointers. With the Min and Middle
+// pointers a few pixels apart there is no room for "Linear" between them: it must not be printed
+// across their stems; between the Middle and Max pointers, far apart, it stands whole.
+TEST_F(ColorScaleWidgetTest, GradientNamesStayClearOfThePointerStems) {
+  LayOutNarrowRangeNearTheEdge();
+  const ColorScaleWindowModel &w = state.Window;
+  ASSERT_EQ(w.grad[1].Caption, "Linear");
+  ASSERT_EQ(w.grad[2].Caption, "Linear");
+
+  ColorScaleWidget widget(state.Window);
+  widget.Refresh();
+  const QImage shot = widget.grab().toImage();
+  const Ink ink = InkOf(shot, w.grad[1], 0, shot.width());
+  ASSERT_GT(ink.Extent(), 0) << "the second gradient's name is drawn";
+  for (int i = 1; i <= 3; ++i) {
+    const int stem = ColorScaleWidget::ToPixels(w.p4[i].X1);
+    const Ink nearStem = InkOf(shot, w.grad[1], std::max(0, stem - 1), stem + 2);
+    EXPECT_EQ(nearStem.Extent(), 0) << "the name touches the stem of pointer " << i << " at "
+                                    << stem;
+  }
+  const int middle = ColorScaleWidget::ToPixels(w.p4[2].X1);
+  const int max = ColorScaleWidget::ToPixels(w.p4[3].X1);
+  const Ink between = InkOf(shot, w.grad[2], middle + 2, max - 1);
+  EXPECT_GE(between.Extent(), QFontMetrics(widget.font()).horizontalAdvance("Linear") - 4)
+      << "drawn whole between the Middle and Max pointers";
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "mapview/MapSettings.h"
 #include "mapview/PainterState.h"
 #include "mapview/ScaleFiles.h"
+#include "mapview/ui/ColorScaleWidget.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cmath>
 
@@ -403,6 +407,94 @@ TEST_F(ColorScaleWindowTest, MovingTheWindowKeepsAStripInsideAndSavesItsPlace) {
   window.KeepInside(left, top);
   EXPECT_DOUBLE_EQ(left, 20 - ctx.window.SliderWidth);
   EXPECT_DOUBLE_EQ(top, ctx.window.ScaleHeight - 20);
+}
+
+// The texts drawn along the rows of `label` (dark ink on the light window), as their first and
+// last columns: ink closer than `blank` pixels to the previous belongs to the same text.
+std::vector<std::pair<int, int>> TextsInRow(const QImage &shot, const TwipsLabel &label,
+                                            int blank) {
+  const int top = ColorScaleWidget::ToPixels(label.Top);
+  const int bottom = std::min(top + ColorScaleWidget::ToPixels(label.Height), shot.height());
+  std::vector<std::pair<int, int>> texts;
+  for (int x = 1; x < shot.width() - 1; ++x) {
+    bool inked = false;
+    for (int y = top; y < bottom && !inked; ++y)
+      inked = shot.pixelColor(x, y).lightness() < 100;
+    if (!inked)
+      continue;
+    if (texts.empty() || x - texts.back().second > blank)
+      texts.push_back({x, x});
+    else
+      texts.back().second = x;
+  }
+  return texts;
+}
+
+// The Min and Middle pointers a few pixels apart at the bar's left end (a narrow data range far
+// inside pointer values fixed wide apart): their descriptions and values stand side by side,
+// moved in from the window's edge, over each other's places. A click on a text the pilot sees
+// asks about the pointer whose text it is; where a text stands on its own place, the whole place
+// still takes the click.
+TEST_F(ColorScaleWindowTest, AClickOnADrawnLabelAsksAboutItsOwnPointer) {
+  scales(5, 1) = "Shallow", scales(5, 2) = "Usable", scales(5, 3) = "Strong";
+  scales(5, 5) = "0B", scales(5, 7) = "300B", scales(5, 9) = "22000R";
+  colors.Window.sl.Width = 5052;
+  Show(5, 748, 867);
+  const ColorScaleWindowModel &w = colors.Window;
+  ASSERT_LT(std::abs(Stem(2) - Stem(1)), 90) << "the pointers lie within 6 pixels";
+
+  ColorScaleWidget widget(colors.Window);
+  QObject::connect(&widget, &ColorScaleWidget::MousePressed,
+                   [this](Qt::MouseButton b, double x, double y) { window.MousePress(b, x, y); });
+  QObject::connect(&widget, &ColorScaleWidget::MouseReleased,
+                   [this](Qt::MouseButton b, double x, double y) { window.MouseRelease(b, x, y); });
+  widget.Refresh();
+  const QImage shot = widget.grab().toImage();
+  const int blank = QFontMetrics(widget.font()).horizontalAdvance(QStringLiteral("  ")) - 2;
+
+  // Clicks at `x` on the row of `label`; returns the question asked (cancelled).
+  auto clickAt = [&](const TwipsLabel &label, int x) {
+    const QPointF at(x, ColorScaleWidget::ToPixels(label.Top) +
+                            ColorScaleWidget::ToPixels(label.Height) / 2);
+    dialogs.CancelInput();
+    const size_t before = dialogs.History().size();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(&widget, &event);
+    }
+    EXPECT_EQ(dialogs.History().size(), before + 1) << "one question for one click";
+    return dialogs.History().empty() ? ScriptedDialogs::Shown{} : dialogs.History().back();
+  };
+
+  const struct {
+    const TwipsLabel &row;
+    const char *question;
+  } rows[] = {{w.bog[1], "New description for this transition color value."},
+              {w.pval[1], "New value for "}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.question);
+    const auto texts = TextsInRow(shot, r.row, blank);
+    ASSERT_EQ(texts.size(), 3u) << "the three pointers' texts, apart";
+    for (int i = 1; i <= 3; ++i) {
+      const auto [first, last] = texts[static_cast<size_t>(i - 1)];
+      const ScriptedDialogs::Shown asked = clickAt(r.row, (first + last) / 2);
+      EXPECT_TRUE(asked.text.startsWith(QLatin1String(r.question))) << asked.text.toStdString();
+      EXPECT_EQ(asked.title, w.bog[i].Caption) << "clicked the text of pointer " << i;
+    }
+  }
+  // Beside the Max pointer's value, on its place where no text is drawn.
+  const auto maxValue = TextsInRow(shot, w.pval[3], blank).back();
+  const int besideIt = ColorScaleWidget::ToPixels(w.pval[3].Left) + 2;
+  ASSERT_LT(besideIt, maxValue.first - 2);
+  const ScriptedDialogs::Shown asked = clickAt(w.pval[3], besideIt);
+  EXPECT_TRUE(asked.text.startsWith(QLatin1String("New value for Strong")))
+      << asked.text.toStdString();
+  // Between the two close pointers, where the gradient's name has no room, its place still
+  // changes it.
+  const int between = ColorScaleWidget::ToPixels((Stem(1) + Stem(2)) / 2);
+  EXPECT_EQ(clickAt(w.grad[1], between).text, "New gradient type? (Linear,CW,CCW)");
 }
 
 } // namespace

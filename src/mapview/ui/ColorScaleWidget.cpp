@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -42,7 +43,7 @@ DrawnText Centred(const QFontMetrics &metrics, const TwipsLabel &label) {
 // narrow data range on a wide bar, pointers typed close together) stand side by side, two blanks
 // apart, around the middle of their places.
 std::vector<DrawnText> SpreadRow(const QFontMetrics &metrics,
-                                 const std::vector<const TwipsLabel *> &row, int windowWidth) {
+                                 const std::vector<TwipsLabel *> &row, int windowWidth) {
   std::vector<DrawnText> wanted, drawn(row.size());
   std::vector<size_t> order;
   for (size_t i = 0; i < row.size(); ++i) {
@@ -94,16 +95,45 @@ std::vector<DrawnText> SpreadRow(const QFontMetrics &metrics,
   return drawn;
 }
 
-void DrawRow(QPainter &p, const std::vector<const TwipsLabel *> &row, int windowWidth) {
-  const std::vector<DrawnText> drawn = SpreadRow(p.fontMetrics(), row, windowWidth);
+// Records in each label of the row where its text goes (twips), so that a press on the window is
+// judged by the places the pilot sees.
+void PlaceRow(const QFontMetrics &metrics, const std::vector<TwipsLabel *> &row,
+              int windowWidth) {
+  const std::vector<DrawnText> drawn = SpreadRow(metrics, row, windowWidth);
   for (size_t i = 0; i < row.size(); ++i) {
-    const TwipsLabel &label = *row[i];
-    if (!label.Visible)
-      continue;
-    const QRect place = PixelRect(label);
-    p.drawText(QRect(drawn[i].left, place.top(), drawn[i].width, place.height()),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
+    TwipsLabel &label = *row[i];
+    const bool shown = label.Visible && !label.Caption.isEmpty();
+    label.TextLeft = shown ? drawn[i].left * TwipsPerPixel : 0;
+    label.TextWidth = shown ? drawn[i].width * TwipsPerPixel : 0;
   }
+}
+
+// A gradient's name stands centred between the two pointers of its segment. Where they are too
+// close for it, it is left out rather than printed across their stems; its place between them
+// still takes the click that changes it.
+void PlaceGradient(const QFontMetrics &metrics, TwipsLabel &label,
+                   const std::array<TwipsLine, 4> &stems) {
+  label.TextLeft = label.TextWidth = 0;
+  if (!label.Visible || label.Caption.isEmpty())
+    return;
+  const DrawnText text = Centred(metrics, label);
+  for (int i = 1; i <= 3; ++i) {
+    const int stem = ColorScaleWidget::ToPixels(stems[static_cast<size_t>(i)].X1);
+    if (stems[static_cast<size_t>(i)].Visible && stem >= text.left - EdgeMargin &&
+        stem < text.Right() + EdgeMargin)
+      return;
+  }
+  label.TextLeft = text.left * TwipsPerPixel;
+  label.TextWidth = text.width * TwipsPerPixel;
+}
+
+void DrawText(QPainter &p, const TwipsLabel &label) {
+  if (!label.Visible || label.TextWidth <= 0)
+    return;
+  const QRect place = PixelRect(label);
+  p.drawText(QRect(ColorScaleWidget::ToPixels(label.TextLeft), place.top(),
+                   ColorScaleWidget::ToPixels(label.TextWidth), place.height()),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.Caption);
 }
 
 void DrawLine(QPainter &p, const TwipsLine &line) {
@@ -173,14 +203,22 @@ void ColorScaleWidget::paintEvent(QPaintEvent *) {
   p.drawText(QRect(4, 0, width() - 8, ScaleCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
              model_.Caption);
 
-  const ColorScaleWindowModel &w = model_;
-  DrawRow(p, {&w.bog[1], &w.bog[2], &w.bog[3]}, width());
-  DrawRow(p, {&w.pval[1], &w.pval[2], &w.pval[3]}, width());
-  DrawRow(p, {&w.grad[1], &w.grad[2]}, width());
-  DrawRow(p, {&w.minl, &w.maxl}, width());
+  // The texts are placed where they are drawn, in one go, and the model keeps their places for
+  // the presses that follow.
+  ColorScaleWindowModel &w = model_;
+  const QFontMetrics metrics = p.fontMetrics();
+  PlaceRow(metrics, {&w.bog[1], &w.bog[2], &w.bog[3]}, width());
+  PlaceRow(metrics, {&w.pval[1], &w.pval[2], &w.pval[3]}, width());
+  PlaceGradient(metrics, w.grad[1], w.p4);
+  PlaceGradient(metrics, w.grad[2], w.p4);
+  PlaceRow(metrics, {&w.minl, &w.maxl}, width());
   // The parameter names stand one under the other.
-  DrawRow(p, {&w.Datasc[1]}, width());
-  DrawRow(p, {&w.Datasc[2]}, width());
+  PlaceRow(metrics, {&w.Datasc[1]}, width());
+  PlaceRow(metrics, {&w.Datasc[2]}, width());
+  for (const TwipsLabel *label : {&w.bog[1], &w.bog[2], &w.bog[3], &w.pval[1], &w.pval[2],
+                                  &w.pval[3], &w.grad[1], &w.grad[2], &w.minl, &w.maxl,
+                                  &w.Datasc[1], &w.Datasc[2]})
+    DrawText(p, *label);
 
   ColorBarModel &bar = model_.sl;
   if (bar.Visible) {

@@ -9,8 +9,9 @@ struct ColorScaleWindowModel;
 
 // Shows the colour-scale window `slider` as its model describes it: caption, pointer texts and
 // values, pointer lines, gradient labels, the bar picture, the data extremes and the buttons.
-// Positions in the model are twips; the widget draws them at 15 twips a pixel. It only renders
-// and reports presses; the commands that act on them live elsewhere.
+// Positions in the model are twips; the widget draws them at 15 twips a pixel. It renders, keeps
+// in the model where each label's text was drawn, and reports presses; the commands that act on
+// them live elsewhere.
 class ColorScaleWidget : public QWidget {
   Q_OBJECT
 public:
