@@ -75,14 +75,14 @@ std::optional<MapDescription> ParseMapDescription(const QString &firstLine) {
 }
 
 bool ImportMapDescription(MapContext &ctx, const QString &stem) {
-  // Refused before anything is shown or written: the pilot renames the files, and the map is
-  // imported at the next start under a name the settings files keep.
-  if (const QString foreign = LettersSettingsCannotHold(stem); !foreign.isEmpty()) {
-    ctx.dialogs.Message(
-        QStringLiteral("The map %1 is not added to the maps: the settings files cannot hold %2. "
-                       "Please rename %1.bmp and %1.mds in Western European letters; the map is "
-                       "added at the next start.")
-            .arg(stem, foreign));
+  // Refused before anything is shown or written, by the rule a captured map's name follows: the
+  // import writes the map's own files under this name, and "program" or "RUC20" would replace
+  // the program's. The pilot renames the files, and the map is imported at the next start.
+  if (const QString problem = MapNameProblem(stem); !problem.isEmpty()) {
+    ctx.dialogs.Message(problem + QStringLiteral(" The map is not added to the maps: rename "
+                                                 "%1.bmp and %1.mds, and it is added at the "
+                                                 "next start.")
+                                      .arg(stem));
     return false;
   }
   MapState &s = ctx.state;

@@ -140,10 +140,11 @@ TEST_F(MapListTest, NameTheSettingsFilesCannotHoldIsNotImported) {
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join("; ").toStdString();
   EXPECT_EQ(state.MapCombo, (QStringList{QStringLiteral("Alpha"), krakow}));
   EXPECT_EQ(dialogs.Texts().filter(lodz),
-            QStringList{QStringLiteral("The map \u0141\u00f3d\u017a is not added to the maps: the "
-                                       "settings files cannot hold \u0141 \u017a. Please rename "
-                                       "\u0141\u00f3d\u017a.bmp and \u0141\u00f3d\u017a.mds in "
-                                       "Western European letters; the map is added at the next "
+            QStringList{QStringLiteral("\"\u0141\u00f3d\u017a\" cannot be a map name: the settings "
+                                       "files cannot hold \u0141 \u017a. Please give the map "
+                                       "another name, in Western European letters. The map is not "
+                                       "added to the maps: rename \u0141\u00f3d\u017a.bmp and "
+                                       "\u0141\u00f3d\u017a.mds, and it is added at the next "
                                        "start.")});
   // Refused before anything of it was shown or written: the map imported before it stays.
   EXPECT_EQ(sel.CurrentMapName, krakow);
@@ -153,6 +154,32 @@ TEST_F(MapListTest, NameTheSettingsFilesCannotHoldIsNotImported) {
   const QStringList lodzFiles = QDir(dir.Path()).entryList({lodz + ".*"}, QDir::Files);
   EXPECT_EQ(lodzFiles.size(), 2) << lodzFiles.join(' ').toStdString();
   EXPECT_TRUE(ReadLines(krakow + ".ini").contains(QStringLiteral("GetRegion = NE")));
+}
+
+// A description waiting under a name of the program's own files is refused as a capture's name
+// would be: importing it would write the map's files over the program's.
+TEST_F(MapListTest, NameOfTheProgramsOwnFilesIsNotImported) {
+  WriteBitmap(QStringLiteral("Alpha.bmp"), 40, 30);
+  WriteLines(QStringLiteral("Alpha.ini"), ExampleIni());
+  WriteBitmap(QStringLiteral("ruc20.bmp"), 40, 30);
+  dir.Write(QStringLiteral("ruc20.mds"), "x,-80,45,-70,40,");
+  dir.Write(QStringLiteral("RUC20.bin"), "the model grid");
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.WhileShown = [](const ScriptedDialogs::Shown &box) {
+    if (box.kind == ScriptedDialogs::Shown::Kind::Input)
+      throw std::runtime_error("the import asked about the refused map");
+  };
+  SetMapCombo(ctx);
+
+  EXPECT_TRUE(dialogs.AllAnswersUsed());
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList{QStringLiteral("\"ruc20\" cannot be a map name: the program keeps files of "
+                                       "its own by that name. The map is not added to the maps: "
+                                       "rename ruc20.bmp and ruc20.mds, and it is added at the next "
+                                       "start.")});
+  EXPECT_EQ(state.MapCombo, QStringList{QStringLiteral("Alpha")});
+  EXPECT_EQ(dir.Read(QStringLiteral("RUC20.bin")), QByteArray("the model grid"));
+  EXPECT_EQ(QDir(dir.Path()).entryList({QStringLiteral("ruc20.*")}, QDir::Files).size(), 3);
 }
 
 TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
