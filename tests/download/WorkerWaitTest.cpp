@@ -102,5 +102,38 @@ TEST(WorkerWait, InputHeldDuringTheRunsLastFileIsServedWhenTheRunEnds) {
   provider.Stop();
 }
 
+// What a handler served at the yield point does to the run (Esc held from the last file, the end
+// of the program) holds for the request that follows: it is not made at all. A cancel from before
+// the yield is forgotten there.
+TEST(WorkerWait, ACancelServedAtTheYieldPointStopsTheNextRequest) {
+  namespace tp = kelvara::testprovider;
+  tp::Config config;
+  config.fault = tp::Fault::Silent;
+  tp::TestProvider provider(config);
+  ASSERT_GT(provider.Start(), 0);
+  QTemporaryDir dir;
+  ThreadedTransfer transfer;
+  transfer.RequestTimeLimit = 5s;
+  const TransferRequest request{
+      QString::fromStdString(provider.BaseUrl()) + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip",
+      dir.path() + "/Data.zip", TransferLimits{}, nullptr};
+
+  transfer.Cancel(); // before the yield: the window closed during the last file
+  QTimer::singleShot(0, &transfer, [&transfer] { transfer.Cancel(); }); // served at the yield
+  QElapsedTimer took;
+  took.start();
+  transfer.Yield();
+  const TransferResult result = transfer.Transfer(request);
+  EXPECT_TRUE(result.failed);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_LT(took.elapsed(), 1000) << "the silent server was asked all the same";
+
+  transfer.Cancel();
+  transfer.RequestTimeLimit = 300ms;
+  transfer.Yield(); // nothing waits: the earlier cancel is forgotten and the request is made
+  EXPECT_FALSE(transfer.Transfer(request).cancelled);
+  provider.Stop();
+}
+
 } // namespace
 } // namespace kelvara::test

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,11 @@ inline void RunOnScreens(const TempProgramDir &dir, const QString &filter,
     EXPECT_EQ(child.exitCode(), 0) << "screen " << c.width << "x" << c.height << " at scale "
                                    << c.scale << ":\n"
                                    << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]") && !output.contains("[  FAILED  ]"))
+    // A filter that no longer matches runs nothing and still passes: at least one test must run.
+    static const QRegularExpression passedLine(QStringLiteral("\\[  PASSED  \\] (\\d+) test"));
+    const QRegularExpressionMatch passed = passedLine.match(QString::fromUtf8(output));
+    EXPECT_TRUE(passed.hasMatch() && passed.captured(1).toInt() >= 1 &&
+                !output.contains("[  FAILED  ]"))
         << output.toStdString();
   }
 }

@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace kelvara::test {
 namespace {
@@ -21,6 +24,8 @@ TEST(ProgramApplication, AnEndQuitsEveryLoopWithItsStatusAndNoHandlerStartsAfter
     auto *app = qobject_cast<ProgramApplication *>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
     app->OnEnd = nullptr; // the program's own end, not the test binary's recording
+    int stops = 0;
+    app->StopWork = [&stops] { ++stops; };
     bool nestedReturned = false;
     bool lateRan = false;
     QTimer::singleShot(0, [&] {
@@ -33,6 +38,7 @@ TEST(ProgramApplication, AnEndQuitsEveryLoopWithItsStatusAndNoHandlerStartsAfter
     EXPECT_EQ(QCoreApplication::exec(), 3);
     EXPECT_TRUE(nestedReturned);
     EXPECT_FALSE(lateRan) << "a handler ran after the program had ended";
+    EXPECT_EQ(stops, 1) << "work under way is asked to stop once";
     return;
   }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -49,32 +55,44 @@ TEST(ProgramApplication, AnEndQuitsEveryLoopWithItsStatusAndNoHandlerStartsAfter
   EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-// One press is one delivery, whichever widgets it passes on its way up; the next press is a new
-// one, though it lives at the same address.
-TEST(ProgramApplication, NumbersEachKeyPressDelivery) {
+// A press acted on at one step of its way up is known as acted on at the later steps, even when
+// another press is delivered inside the action; the next press, at the same address, is fresh.
+TEST(ProgramApplication, KnowsAKeyPressAlreadyActedOnForTheRestOfItsDelivery) {
   QWidget window;
   auto *child = new QWidget(&window);
   struct Seen : QObject {
-    std::vector<std::uint64_t> deliveries;
-    bool eventFilter(QObject *, QEvent *event) override {
-      if (event->type() == QEvent::KeyPress)
-        deliveries.push_back(ProgramApplication::KeyDelivery(event));
+    std::vector<bool> actedOn;
+    std::function<void()> onChild;
+    QObject *child = nullptr;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+      if (event->type() != QEvent::KeyPress)
+        return false;
+      actedOn.push_back(ProgramApplication::ActedOnKeyPress(event));
+      if (watched == child && !ProgramApplication::ActedOnKeyPress(event)) {
+        ProgramApplication::MarkActedOnKeyPress(event);
+        if (onChild)
+          std::exchange(onChild, nullptr)(); // an action that delivers another press
+      }
       return false;
     }
   } seen;
+  seen.child = child;
   window.installEventFilter(&seen);
   child->installEventFilter(&seen);
+  seen.onChild = [&window] {
+    QKeyEvent inner(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &inner);
+  };
   for (int press = 0; press < 2; ++press) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(child, &key);
   }
-  ASSERT_EQ(seen.deliveries.size(), 4u) << "each press reaches the child, then its window";
-  EXPECT_NE(seen.deliveries[0], 0u);
-  EXPECT_EQ(seen.deliveries[0], seen.deliveries[1]);
-  EXPECT_EQ(seen.deliveries[2], seen.deliveries[3]);
-  EXPECT_NE(seen.deliveries[0], seen.deliveries[2]);
+  // First press: the child (fresh), the inner press at the window (fresh), then the first press
+  // at the window (acted on). Second press: the child (fresh), then the window (acted on).
+  EXPECT_EQ(seen.actedOn, (std::vector<bool>{false, false, true, false, true}));
   QKeyEvent outside(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  EXPECT_EQ(ProgramApplication::KeyDelivery(&outside), 0u);
+  ProgramApplication::MarkActedOnKeyPress(&outside);
+  EXPECT_FALSE(ProgramApplication::ActedOnKeyPress(&outside)) << "not being delivered";
 }
 
 } // namespace

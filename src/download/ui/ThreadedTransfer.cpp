@@ -26,9 +26,11 @@ void ThreadedTransfer::ReplayAfterRun() {
 }
 
 void ThreadedTransfer::Yield() {
+  // Cleared before what waited is served: an Esc held until now, or the end of the program in a
+  // handler served here, cancels the request that follows.
+  cancel_ = false;
   deferral_.Replay();
   QCoreApplication::processEvents();
-  cancel_ = false;
   deadline_ = std::chrono::steady_clock::now() + RequestTimeLimit;
 }
 

@@ -139,11 +139,10 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
   }
   if (event->type() != QEvent::KeyPress)
     return false;
-  // The event travels up from the focused control to its parents; act on its first delivery only.
-  // A key whose action opened a box has moved the focus meanwhile, so on its way on up it may
-  // meet the focus again: its delivery tells it from a new press.
-  const std::uint64_t delivery = ProgramApplication::KeyDelivery(event);
-  if (delivery != 0 && delivery == actedOn_)
+  // The event travels up from the focused control to its parents; act on it once. A key whose
+  // action opened a box has moved the focus meanwhile, so on its way on up it may meet the focus
+  // again: the application knows it as the press already acted on.
+  if (ProgramApplication::ActedOnKeyPress(event))
     return false;
   auto *target = static_cast<QWidget *>(watched);
   QWidget *focus = QApplication::focusWidget();
@@ -156,7 +155,7 @@ bool Filesform::eventFilter(QObject *watched, QEvent *event) {
     QCoreApplication::sendEvent(home && home != target ? home : this, event);
     return true;
   }
-  actedOn_ = delivery;
+  ProgramApplication::MarkActedOnKeyPress(event);
   auto *key = static_cast<QKeyEvent *>(event);
   // The corners of a map capture; passed on afterwards, like every other key the window sees.
   if (KeyPress && (key->text() == QLatin1String("1") || key->text() == QLatin1String("2")))

@@ -5,7 +5,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <cstdint>
 #include <functional>
 
 namespace kelvara {
@@ -82,8 +81,6 @@ private:
   bool starting_ = false;
   bool started_ = false;
   bool shutDown_ = false;
-  // The key press delivery the window's keys last acted on.
-  std::uint64_t actedOn_ = 0;
 };
 
 } // namespace kelvara

@@ -11,6 +11,7 @@
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
+#include "platform/ui/ProgramApplication.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
@@ -38,7 +39,20 @@ int RunProgram(const QString &programFolder) {
   CaptureCommands capture(main, views, state, viewer, screen);
   Loading splash(QPixmap(programFolder + SplashFileName), main);
   splash.show();
-  return QApplication::exec();
+
+  // An end during a download run: the run's waits return at once from then on, so it stops at
+  // its next step and gives up the file under way, as when the window closes during a run.
+  auto *app = qobject_cast<ProgramApplication *>(QCoreApplication::instance());
+  if (app)
+    app->StopWork = [&state, &main] {
+      state.run.StopDownloads = true;
+      if (state.run.RunInProgress && main.CloseDuringRun)
+        main.CloseDuringRun();
+    };
+  const int status = QApplication::exec();
+  if (app)
+    app->StopWork = nullptr;
+  return status;
 }
 
 } // namespace kelvara

@@ -37,7 +37,7 @@ bool ProgramApplication::notify(QObject *receiver, QEvent *event) {
       std::none_of(keyDeliveries_.begin(), keyDeliveries_.end(),
                    [event](const Delivery &d) { return d.event == event; });
   if (newKeyPress)
-    keyDeliveries_.push_back({event, ++lastDelivery_});
+    keyDeliveries_.push_back({event, false});
   struct Done {
     std::vector<Delivery> *deliveries;
     ~Done() {
@@ -62,15 +62,26 @@ void ProgramApplication::EndProgram(const ProgramEnd &end) {
     return;
   ending_ = true;
   QCoreApplication::exit(end.ExitStatus());
+  if (StopWork)
+    StopWork();
 }
 
-std::uint64_t ProgramApplication::KeyDelivery(const QEvent *event) {
-  const auto *app = qobject_cast<const ProgramApplication *>(QCoreApplication::instance());
-  if (!app)
-    return 0;
-  const auto found = std::find_if(app->keyDeliveries_.rbegin(), app->keyDeliveries_.rend(),
+ProgramApplication::Delivery *ProgramApplication::KeyDelivery(const QEvent *event) {
+  const auto found = std::find_if(keyDeliveries_.rbegin(), keyDeliveries_.rend(),
                                   [event](const Delivery &d) { return d.event == event; });
-  return found == app->keyDeliveries_.rend() ? 0 : found->number;
+  return found == keyDeliveries_.rend() ? nullptr : &*found;
+}
+
+bool ProgramApplication::ActedOnKeyPress(const QEvent *event) {
+  auto *app = qobject_cast<ProgramApplication *>(QCoreApplication::instance());
+  const Delivery *delivery = app ? app->KeyDelivery(event) : nullptr;
+  return delivery && delivery->actedOn;
+}
+
+void ProgramApplication::MarkActedOnKeyPress(const QEvent *event) {
+  auto *app = qobject_cast<ProgramApplication *>(QCoreApplication::instance());
+  if (Delivery *delivery = app ? app->KeyDelivery(event) : nullptr)
+    delivery->actedOn = true;
 }
 
 } // namespace kelvara

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,9 +12,9 @@ class ProgramEnd;
 // timer runs below notify(), so this is the one place where an end of the program thrown by
 // any of them stops; an exception must never unwind through Qt's own frames into the event loop.
 //
-// It also numbers the deliveries of key presses. A key press travels from the focused control up
-// to its window, one filter call per step; a handler that acts on the key and opens a box on the
-// way cannot tell by the focus whether a later step is the same press, but it can by its delivery.
+// It also keeps track of the key presses under way. A key press travels from the focused control
+// up to its window, one filter call per step; a handler that acts on the key and opens a box on
+// the way cannot tell by the focus whether a later step is the same press, but it can ask here.
 class ProgramApplication : public QApplication {
   Q_OBJECT
 public:
@@ -26,23 +25,29 @@ public:
   // What an end caught here does; EndProgram unless a test records it instead.
   std::function<void(const ProgramEnd &)> OnEnd;
 
+  // Asks work that runs its own event loops (a download run) to stop, when the program ends:
+  // those loops return at once from then on, and the work must not go on through them unseen.
+  std::function<void()> StopWork;
+
   // The program's exit: every running event loop returns the end's status (an end that follows
   // changes nothing), and from now on no timer, queued call, input or activation reaches a
   // handler: the handlers still under way return, and no new one starts.
   void EndProgram(const ProgramEnd &end);
 
-  // The delivery that `event` (a key press) is part of: the same number for every step of one
-  // delivery, a new one for the next press even at the same address; 0 when the event is not
-  // being delivered, or the application is not a ProgramApplication.
-  static std::uint64_t KeyDelivery(const QEvent *event);
+  // Whether a handler has acted on the key press `event` in its present delivery; marks it so.
+  // Every step of one delivery answers alike, the next press (even at the same address, or one
+  // delivered inside this one's action) starts afresh. Always false when `event` is not being
+  // delivered, or the application is not a ProgramApplication.
+  static bool ActedOnKeyPress(const QEvent *event);
+  static void MarkActedOnKeyPress(const QEvent *event);
 
 private:
   struct Delivery {
     const QEvent *event;
-    std::uint64_t number;
+    bool actedOn;
   };
+  Delivery *KeyDelivery(const QEvent *event);
   std::vector<Delivery> keyDeliveries_;
-  std::uint64_t lastDelivery_ = 0;
   bool ending_ = false;
 };
 
