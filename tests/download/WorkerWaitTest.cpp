@@ -29,6 +29,23 @@ void Type(QWidget &target, Qt::Key key, const QString &text) {
   QCoreApplication::sendEvent(&target, &release);
 }
 
+// A provider that never answers, and the request of one file from it.
+struct SilentProvider {
+  SilentProvider() : provider(Silent()) { EXPECT_GT(provider.Start(), 0); }
+  ~SilentProvider() { provider.Stop(); }
+  static kelvara::testprovider::Config Silent() {
+    kelvara::testprovider::Config config;
+    config.fault = kelvara::testprovider::Fault::Silent;
+    return config;
+  }
+  TransferRequest Request() const {
+    return {QString::fromStdString(provider.BaseUrl()) + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip",
+            dir.path() + "/Data.zip", TransferLimits{}, nullptr};
+  }
+  kelvara::testprovider::TestProvider provider;
+  QTemporaryDir dir;
+};
+
 TEST(WorkerWait, TimersFireWhileTheWorkRunsAndEscIsHeardAtOnce) {
   QLineEdit box;
   box.show();
@@ -70,12 +87,7 @@ TEST(WorkerWait, TimersFireWhileTheWorkRunsAndEscIsHeardAtOnce) {
 }
 
 TEST(WorkerWait, InputHeldDuringTheRunsLastFileIsServedWhenTheRunEnds) {
-  namespace tp = kelvara::testprovider;
-  tp::Config config;
-  config.fault = tp::Fault::Silent;
-  tp::TestProvider provider(config);
-  ASSERT_GT(provider.Start(), 0);
-  QTemporaryDir dir;
+  SilentProvider silent;
   QLineEdit box;
   box.show();
   bool inRun = true;
@@ -85,9 +97,7 @@ TEST(WorkerWait, InputHeldDuringTheRunsLastFileIsServedWhenTheRunEnds) {
   QTimer::singleShot(50, [&] { Type(box, Qt::Key_B, "b"); });
 
   transfer.Yield();
-  const TransferResult result = transfer.Transfer(
-      {QString::fromStdString(provider.BaseUrl()) + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip",
-       dir.path() + "/Data.zip", TransferLimits{}, nullptr});
+  const TransferResult result = transfer.Transfer(silent.Request());
   EXPECT_TRUE(result.failed);
   QElapsedTimer wait;
   wait.start();
@@ -99,24 +109,16 @@ TEST(WorkerWait, InputHeldDuringTheRunsLastFileIsServedWhenTheRunEnds) {
   while (wait.elapsed() < 200)
     QCoreApplication::processEvents();
   EXPECT_EQ(box.text(), "b");
-  provider.Stop();
 }
 
 // What a handler served at the yield point does to the run (Esc held from the last file, the end
 // of the program) holds for the request that follows: it is not made at all. A cancel from before
 // the yield is forgotten there.
 TEST(WorkerWait, ACancelServedAtTheYieldPointStopsTheNextRequest) {
-  namespace tp = kelvara::testprovider;
-  tp::Config config;
-  config.fault = tp::Fault::Silent;
-  tp::TestProvider provider(config);
-  ASSERT_GT(provider.Start(), 0);
-  QTemporaryDir dir;
+  SilentProvider silent;
+  const TransferRequest request = silent.Request();
   ThreadedTransfer transfer;
   transfer.RequestTimeLimit = 5s;
-  const TransferRequest request{
-      QString::fromStdString(provider.BaseUrl()) + "/ZAVU/RUC/NE/FCST/wfpm.21z.data.zip",
-      dir.path() + "/Data.zip", TransferLimits{}, nullptr};
 
   transfer.Cancel(); // before the yield: the window closed during the last file
   QTimer::singleShot(0, &transfer, [&transfer] { transfer.Cancel(); }); // served at the yield
@@ -132,7 +134,6 @@ TEST(WorkerWait, ACancelServedAtTheYieldPointStopsTheNextRequest) {
   transfer.RequestTimeLimit = 300ms;
   transfer.Yield(); // nothing waits: the earlier cancel is forgotten and the request is made
   EXPECT_FALSE(transfer.Transfer(request).cancelled);
-  provider.Stop();
 }
 
 } // namespace
