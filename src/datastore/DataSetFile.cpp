@@ -77,12 +77,25 @@ QString RegionField(const Tables &tables, int region, int column) {
   return tables.RegionTable(region, column);
 }
 
+// Where a data set's name holds its window: the last "_" (before the rows) and the "_" before it
+// (before the columns); -1 for one that is not there.
+struct WindowMarks {
+  qsizetype cols = -1;
+  qsizetype rows = -1;
+};
+
+WindowMarks WindowMarksOf(const QString &name) {
+  WindowMarks marks;
+  marks.rows = name.lastIndexOf(QLatin1Char('_'));
+  marks.cols = marks.rows > 0 ? name.lastIndexOf(QLatin1Char('_'), marks.rows - 1) : -1;
+  return marks;
+}
+
 // The number after the last "_" of a name and the one after the "_" before it.
 void WindowFromName(const QString &name, int &cols, int &rows) {
-  const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
-  const qsizetype before = last > 0 ? name.lastIndexOf(QLatin1Char('_'), last - 1) : -1;
-  const double rowsValue = LeadingNumber(name.mid(last + 1));
-  const double colsValue = LeadingNumber(name.mid(before + 1));
+  const WindowMarks marks = WindowMarksOf(name);
+  const double rowsValue = LeadingNumber(name.mid(marks.rows + 1));
+  const double colsValue = LeadingNumber(name.mid(marks.cols + 1));
   // Anything that is no whole number of a fitting size is refused by the decoder (-1).
   const auto toWindow = [](double v) { return v == std::floor(v) && v >= 0 && v <= 100000 ? int(v) : -1; };
   cols = toWindow(colsValue);
@@ -104,9 +117,8 @@ QString DamagedCopyPath(const QString &path) {
 } // namespace
 
 QString DataSetDayStem(const QString &name) {
-  const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
-  const qsizetype before = last > 0 ? name.lastIndexOf(QLatin1Char('_'), last - 1) : -1;
-  return before < 0 ? QString() : name.left(before + 1);
+  const qsizetype cols = WindowMarksOf(name).cols;
+  return cols < 0 ? QString() : name.left(cols + 1);
 }
 
 std::optional<QString> KeepDamagedFiles(DataSet &dataSet, const QString &folder,

@@ -99,14 +99,7 @@ void DayFilesViews::Refresh() {
   const SnapshotList &list = state_.snapshots.File1;
   {
     const QSignalBlocker quiet(file1_);
-    QStringList shown;
-    for (int i = 0; i < file1_->count(); ++i)
-      shown << file1_->item(i)->text();
-    const bool refilled = shown != list.Items;
-    if (refilled) {
-      file1_->clear();
-      file1_->addItems(list.Items);
-    }
+    const bool refilled = ShowItems(*file1_, list.Items);
     // While the list is open the pilot's arrow keys own the highlight.
     if (refilled || list.ListIndex != shownListIndex_)
       file1_->setCurrentRow(list.ListIndex);

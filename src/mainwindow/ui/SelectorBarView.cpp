@@ -192,14 +192,7 @@ void SelectorBarView::RenderList(BarSelector s) {
   const size_t i = Index(s);
   QListWidget &list = *lists_[i];
   const BarList &model = ctx_.bar.List(s);
-  QStringList shown;
-  for (int r = 0; r < list.count(); ++r)
-    shown << list.item(r)->text();
-  const bool refilled = shown != model.Items;
-  if (refilled) {
-    list.clear();
-    list.addItems(model.Items);
-  }
+  const bool refilled = ShowItems(list, model.Items);
   const bool opening = model.Visible && list.isHidden();
   Place(list, model);
   // While the list is open the pilot's arrow keys own the highlight; only a change from the

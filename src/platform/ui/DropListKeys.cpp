@@ -38,4 +38,15 @@ bool DropListKeys::eventFilter(QObject *watched, QEvent *event) {
   return true;
 }
 
+bool ShowItems(QListWidget &list, const QStringList &items) {
+  bool same = list.count() == items.size();
+  for (int r = 0; same && r < list.count(); ++r)
+    same = list.item(r)->text() == items[r];
+  if (same)
+    return false;
+  list.clear();
+  list.addItems(items);
+  return true;
+}
+
 } // namespace kelvara

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 class QListWidget;
@@ -31,5 +32,9 @@ private:
   std::function<void()> close_;
   QPointer<QWidget> opener_;
 };
+
+// Puts `items` into such a list unless it already shows exactly them, so that an open list is not
+// emptied and refilled under the pilot's highlight on every refresh. True when it was refilled.
+bool ShowItems(QListWidget &list, const QStringList &items);
 
 } // namespace kelvara
