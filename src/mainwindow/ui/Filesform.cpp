@@ -86,15 +86,15 @@ void Filesform::changeEvent(QEvent *event) {
 }
 
 void Filesform::ShowHelp() {
-  if (help_) {
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
-    return;
+  if (!help_) {
+    help_ = new Help(state_.AppDir, dialogs_, this); // a missing help text ends the program
+    help_->Centre();
   }
-  help_ = new Help(state_.AppDir, dialogs_, this); // a missing help text ends the program
-  help_->Centre();
+  // Activated on its first show too: a window manager gives a tool window no keys by itself, and
+  // Esc must close the help the pilot has just opened.
   help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void Filesform::GiveFocusHome() {
