@@ -9,6 +9,7 @@
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
+#include "datastore/UtcOffset.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -376,13 +377,14 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
   };
   if (dataSet.CellHeader(1, t, 0) == -1) {
     setCombos(tables.ParmTable(1, 1), timeMark);
-    int offset = dataSet.CellHeader(1, t, 7) - dataSet.CellHeader(1, t, 2);
-    if (offset > 12)
-      offset -= 24;
-    if (offset != selection.UtcOffset) {
-      selection.UtcOffset = offset;
+    // A stored header whose hours make no time zone leaves the map's offset as it is: taken,
+    // it would be saved with the map's settings for good.
+    const std::optional<int> offset =
+        UtcOffsetOfHours(dataSet.CellHeader(1, t, 7), dataSet.CellHeader(1, t, 2));
+    if (offset && *offset != selection.UtcOffset) {
+      selection.UtcOffset = *offset;
       if (hooks.ShowUtcOffset)
-        hooks.ShowUtcOffset(offset);
+        hooks.ShowUtcOffset(*offset);
       setCombos(QString(), QString());
       if (hooks.putmapini)
         hooks.putmapini();

@@ -1,5 +1,7 @@
 #include "datastore/FileHelpers.h"
 
+#include "datastore/ProgramFileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -35,7 +37,7 @@ bool FileExists(const QString &path) {
   return errno != ENOENT;
 }
 
-QStringList MapPictureNames(const QString &dir) {
+QStringList PictureNames(const QString &dir) {
   QStringList names;
   for (const QString &entry : QDir(dir).entryList(QDir::Files))
     if (entry.size() > 4 && entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
@@ -45,6 +47,12 @@ QStringList MapPictureNames(const QString &dir) {
     const int folded = a.compare(b, Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : a < b;
   });
+  return names;
+}
+
+QStringList MapPictureNames(const QString &dir) {
+  QStringList names = PictureNames(dir);
+  names.removeIf([](const QString &name) { return ProgramKeepsName(name.chopped(4)); });
   return names;
 }
 

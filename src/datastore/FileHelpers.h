@@ -18,8 +18,11 @@ bool FileExists(const QString &path);
 // times quicker than QIODevice::readAll. Nothing when the read fails or comes up short.
 std::optional<QByteArray> ReadWholeFile(QFile &file);
 
-// The map pictures in `dir`: files named <map>.bmp with the extension in any case, sorted by name
+// The pictures in `dir`: files named <stem>.bmp with the extension in any case, sorted by name
 // without regard to case.
+QStringList PictureNames(const QString &dir);
+// The map pictures among them: a picture named like one of the program's own files is no map
+// (ProgramKeepsName) and is left out.
 QStringList MapPictureNames(const QString &dir);
 
 // Downloads `url` into the file `localPath`. Returns true when the download FAILED (the caller's

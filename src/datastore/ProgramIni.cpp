@@ -1,6 +1,7 @@
 #include "datastore/ProgramIni.h"
 
 #include "datastore/FileHelpers.h"
+#include "datastore/ProgramFileNames.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
@@ -19,6 +20,8 @@ namespace kelvara {
 namespace {
 
 const QString Title = QStringLiteral("Kelvara");
+constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr float FirstStartAutoMin = 5;
 
 void SetMinutesBefore(ProgramSettings &settings, float minutes) {
   // A larger margin, typed into the file by hand or overflowing to infinity, reads as the
@@ -42,9 +45,15 @@ struct ReadOutcome {
 // Reads every recognised key; a key given twice keeps its later value. Keys compare exactly.
 ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Selection &selection) {
   ReadOutcome outcome;
+  // An interval that is missing or holds no number is the first start's, not the shortest the
+  // clamping allows: that would ask the provider every minute.
+  settings.AutoMin = FirstStartAutoMin;
   // CR LF as written, LF from other systems' editors, CR alone from old Mac editors: a line
-  // ends at any of them.
-  QByteArray normalised = content;
+  // ends at any of them. An editor that saved the file as UTF-8 may have put a byte-order mark
+  // before the first key; it is no part of the key.
+  QByteArray normalised = content.startsWith(Utf8ByteOrderMark)
+                              ? content.sliced(sizeof Utf8ByteOrderMark - 1)
+                              : content;
   normalised.replace("\r\n", "\n").replace('\r', '\n');
   const QList<QByteArray> lines = normalised.split('\n');
   for (const QByteArray &raw : lines) {
@@ -78,7 +87,7 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
     else if (key == QLatin1String("AutoR"))
       settings.AutoR = number;
     else if (key == QLatin1String("AutoMin"))
-      settings.AutoMin = number;
+      settings.AutoMin = StartsWithNumber(behind) ? number : FirstStartAutoMin;
     else if (key == QLatin1String("Userid"))
       settings.UserId = text;
     else if (key == QLatin1String("Password")) {
@@ -117,6 +126,12 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
       if (opened.state == SecretBox::OpenState::Plain && !opened.secret.isEmpty())
         changed = true;
     }
+    // A name of one of the program's own files names no map (an earlier build could list
+    // "program.bmp"): opened as a map, its settings would be read from and written to that
+    // file. Like a missing name, it leaves the choice to the map change, which opens the first
+    // map.
+    if (ProgramKeepsName(selection.CurrentMapName))
+      selection.CurrentMapName.clear();
   } else {
     const QStringList pictures = MapPictureNames(appDir);
     if (pictures.isEmpty())

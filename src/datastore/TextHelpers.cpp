@@ -150,6 +150,17 @@ double FiniteLeadingNumber(const QString &text) {
   return std::isfinite(value) ? value : 0;
 }
 
+bool StartsWithNumber(const QString &text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == QLatin1Char(Blank))
+    ++i;
+  if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+    ++i;
+  if (i < text.size() && text[i] == QLatin1Char('.'))
+    ++i;
+  return i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9');
+}
+
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 short RoundToInt16(double value) {

@@ -36,6 +36,9 @@ double LeadingNumber(const QString &text);
 // The same, but a number too large for a double ("1e400") counts as none (0) as well: for texts
 // whose numbers are computed with, where an infinity would spread into everything.
 double FiniteLeadingNumber(const QString &text);
+// Whether the text starts with a number LeadingNumber reads, rather than reading as 0 for want
+// of one ("abc", "nan", an empty text).
+bool StartsWithNumber(const QString &text);
 
 // Rounds to the nearest integer with halves going to the even neighbour.
 double RoundHalfEven(double value);

@@ -7,6 +7,7 @@
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
+#include "datastore/UtcOffset.h"
 #include "download/DownloadContext.h"
 #include "download/DownloadHooks.h"
 #include "download/DownloadState.h"
@@ -208,12 +209,11 @@ void CopyIntoGrid(DataSet &ds, int p, int t, const std::int16_t *values) {
 
 void LearnUtcOffset(DownloadContext &ctx, int p, int t) {
   const std::int16_t *r = ctx.dataSet.HeaderRecord(p, t);
-  int offset = r[7] - r[2];
-  if (offset > 12)
-    offset -= 24;
   // A local hour that makes no time zone is not taken for the map.
-  if (offset < -12 || offset > 14 || offset == ctx.selection.UtcOffset)
+  const std::optional<int> learned = UtcOffsetOfHours(r[7], r[2]);
+  if (!learned || *learned == ctx.selection.UtcOffset)
     return;
+  const int offset = *learned;
   ctx.selection.UtcOffset = offset;
   const DataSetHooks &h = ctx.dataHooks;
   if (h.ShowUtcOffset)

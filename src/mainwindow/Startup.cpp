@@ -89,7 +89,9 @@ bool RunActivation(AppState &state, float twipsPerPixel, const ActivationHooks &
   state.FormScale = twipsPerPixel;
   Call(hooks.PlaceBusyLineAndOptions);
   Selection &sel = state.selection;
-  if (sel.SeeMap != sel.CurrentMapName) {
+  // No map named (program.ini without one, or naming none) opens the first map that has a
+  // settings file, through the settings reader's fallback, rather than no map at all.
+  if (sel.SeeMap != sel.CurrentMapName || sel.CurrentMapName.isEmpty()) {
     sel.SeeMap = sel.CurrentMapName;
     Call(hooks.MapSelectorChanged);
   }

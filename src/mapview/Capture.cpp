@@ -2,6 +2,7 @@
 
 #include "datastore/Constants.h"
 #include "datastore/FileHelpers.h"
+#include "datastore/ProgramFileNames.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
@@ -40,11 +41,9 @@ const QString FirstInstruction = QStringLiteral(
 const QString SecondInstruction = QStringLiteral(
     " Move the mouse to the bottom right corner of the map you want to capture and then press 2.");
 
-// Stems of files the program keeps for itself beside the maps: a map of that name would replace
-// them.
-const QStringList ReservedNames = {QStringLiteral("program"), QStringLiteral("RUC20"),
-                                   QStringLiteral("Default scales"), QStringLiteral("Default Map"),
-                                   QStringLiteral("Sample Mifflin")};
+// The shipped sample map: every start moves or removes files of this name, so a new map by it
+// would be gone at the next start.
+const QString SampleMapName = QStringLiteral("Sample Mifflin");
 const QStringList MapFileSuffixes = {QStringLiteral(".bmp"), QStringLiteral(".ini"),
                                      QStringLiteral(".sca"), QStringLiteral(".bin"),
                                      QStringLiteral(".dat")};
@@ -476,9 +475,16 @@ QString MapNameProblem(const QString &name) {
     return start + QStringLiteral("it must not start with a dot.");
   if (name.size() > LongestMapName)
     return start + QStringLiteral("it is longer than %1 characters.").arg(LongestMapName);
-  for (const QString &reserved : ReservedNames)
-    if (name.compare(reserved, Qt::CaseInsensitive) == 0)
-      return start + QStringLiteral("the program keeps files of its own by that name.");
+  if (ProgramKeepsName(name) || name.compare(SampleMapName, Qt::CaseInsensitive) == 0)
+    return start + QStringLiteral("the program keeps files of its own by that name.");
+  // program.ini keeps the current map's name as a value, which its reader cuts at the first "'"
+  // (a comment) and trims of blanks: such a name would come back as another map's.
+  if (name.contains(QLatin1Char('\'')))
+    return start + QStringLiteral("it must not hold ' (program.ini would keep the name only up "
+                                  "to it).");
+  if (name.startsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char(' ')))
+    return start + QStringLiteral("it must not start or end with a blank (program.ini would "
+                                  "drop it).");
   if (const QString foreign = LettersSettingsCannotHold(name); !foreign.isEmpty())
     return start + QStringLiteral("the settings files cannot hold ") + foreign +
            QStringLiteral(". Please give the map another name, in Western European letters.");

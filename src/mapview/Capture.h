@@ -82,8 +82,8 @@ bool CheckLat(Dialogs &dialogs, double latitude);
 bool CheckLon(Dialogs &dialogs, double longitude);
 
 // Why `name` cannot name a new map (its files would land outside the program folder, fail to be
-// created, replace a file the program keeps for itself, or it would not survive the settings
-// files); empty when it can.
+// created, replace a file the program keeps for itself, or it would not read back from the
+// settings files as it was written); empty when it can.
 QString MapNameProblem(const QString &name);
 
 // The letters of `name` that program.ini and a map's settings file cannot hold, as they keep one

@@ -2,6 +2,7 @@
 
 #include "datastore/Constants.h"
 #include "datastore/FileHelpers.h"
+#include "datastore/ProgramFileNames.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
 #include "mapview/Capture.h"
@@ -146,9 +147,12 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
 
 void SetMapCombo(MapContext &ctx) {
   ctx.state.MapCombo.clear();
-  for (const QString &name : MapPictureNames(ctx.AppDir)) {
+  for (const QString &name : PictureNames(ctx.AppDir)) {
     const QString stem = name.chopped(4);
-    if (FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
+    // A picture named like one of the program's own files is never listed, whatever lies beside
+    // it: picked, its settings would be those files. A description waiting beside it is still
+    // offered to the import, which tells the pilot how to rename it.
+    if (!ProgramKeepsName(stem) && FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
       ctx.state.MapCombo << stem;
     } else if (FileExists(ctx.AppDir + stem + QStringLiteral(".mds"))) {
       if (ImportMapDescription(ctx, stem))

@@ -22,8 +22,8 @@ std::optional<MapDescription> ParseMapDescription(const QString &firstLine);
 void SetMapCombo(MapContext &ctx);
 
 // Turns the bitmap `stem`.bmp with its description `stem`.mds into a map of its own; false when
-// the description is bad or the settings files cannot hold the stem (the current map is then as
-// before, and the files are left as they are).
+// the description is bad or the stem cannot name a map (MapNameProblem; the current map is then
+// as before, and the files are left as they are).
 bool ImportMapDescription(MapContext &ctx, const QString &stem);
 
 } // namespace kelvara

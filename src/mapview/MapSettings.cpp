@@ -5,6 +5,7 @@
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
+#include "datastore/UtcOffset.h"
 #include "mapview/GeoReference.h"
 #include "mapview/MapContext.h"
 #include "mapview/MapIniFormat.h"
@@ -39,6 +40,9 @@ QString IniPath(const MapContext &ctx) {
 }
 
 std::optional<QByteArray> ReadIni(const MapContext &ctx) {
+  // No map goes by an empty name: a map change without one takes the fallback.
+  if (ctx.sel.CurrentMapName.isEmpty())
+    return std::nullopt;
   QFile file(IniPath(ctx));
   if (!file.open(QIODevice::ReadOnly))
     return std::nullopt;
@@ -107,8 +111,11 @@ void ApplySetting(MapContext &ctx, const SettingLine &line) {
   } else if (key == QLatin1String("CircleRad")) {
     s.CircleRad = n;
   } else if (key == QLatin1String("MapZuluOffset")) {
-    ctx.sel.UtcOffset = SettingInteger(n);
-    s.MapOptions.mzoff = QString::number(SettingInteger(n));
+    // An offset that is no time zone (a damaged or hand-edited file) is not yet known, as for a
+    // newly captured map: the first day shown sets it.
+    const int offset = SettingInteger(n);
+    ctx.sel.UtcOffset = IsUtcOffset(offset) ? offset : 0;
+    s.MapOptions.mzoff = QString::number(ctx.sel.UtcOffset);
   } else if (key == QLatin1String("DataFontsize")) {
     s.DataFontsize = n;
   } else if (key == QLatin1String("AddedParameter")) {

@@ -324,6 +324,32 @@ TEST_F(DataSetFiles, ReadBinDataTakesTheUtcOffsetOfTheTimeMark) {
                                          QStringLiteral("redraw")}));
 }
 
+// A stored header whose hours make no time zone leaves the map's offset alone: taken, it would be
+// saved with the map's settings and name every hour wrongly from then on.
+TEST_F(DataSetFiles, ReadBinDataKeepsTheOffsetWhenTheHoursMakeNoTimeZone) {
+  struct Case {
+    std::int16_t zulu, local;
+  };
+  const Case cases[] = {{21, -32768}, {21, 32767}, {21, -1}, {21, 24}, {21, 5}, {-3, 20}, {40, 9}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "Zulu " << c.zulu << ", local " << c.local);
+    Fill(1, 1);
+    const int t = 10; // NW's time mark 21z
+    dataSet.CellHeader(1, t, 0) = -1;
+    dataSet.CellHeader(1, t, 2) = c.zulu;
+    dataSet.CellHeader(1, t, 7) = c.local;
+    ASSERT_TRUE(Save());
+    selection.UtcOffset = -4;
+    int saves = 0;
+    hooks.putmapini = [&] { ++saves; };
+    hooks.ShowUtcOffset = [&](double) { ADD_FAILURE() << "offset shown"; };
+    DataSet loaded;
+    ASSERT_TRUE(Read(loaded));
+    EXPECT_EQ(selection.UtcOffset, -4);
+    EXPECT_EQ(saves, 0);
+  }
+}
+
 TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
   Fill(3, 3);
   const QByteArray good = DataSetFileBytes(dataSet);

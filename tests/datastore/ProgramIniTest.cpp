@@ -80,13 +80,14 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
        }},
       {"other case, unknown keys, lines without = and blank lines are skipped",
        "\r\nautomin = 7\r\nAUTOMIN = 8\r\nAuto Min = 9\r\njust text\r\n\r\nWhatever = 3\r\n",
-       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.AutoMin, 0); }},
+       // No AutoMin read: the first start's interval.
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.AutoMin, 5); }},
       {"leading number of the value",
        "MinutesBefore = 45abc\r\nAutoMin = abc\r\nAutoR = -2.5e1x\r\n",
        [](const ProgramSettings &s, const Selection &) {
          EXPECT_EQ(s.MinutesBefore, 45);
          EXPECT_EQ(s.MinBef, "45");
-         EXPECT_EQ(s.AutoMin, 0);
+         EXPECT_EQ(s.AutoMin, 5); // no number: the first start's interval
          EXPECT_EQ(s.AutoR, -25);
        }},
       {"letters alone read as 0 and still set the box",
@@ -127,6 +128,26 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
        }},
       {"a value holding = keeps it", "Current Date = a=b\r\n",
        [](const ProgramSettings &, const Selection &sel) { EXPECT_EQ(sel.CurDate, "a=b"); }},
+      {"a UTF-8 byte-order mark before the first key is no part of it",
+       "\xEF\xBB\xBF" "Current Map = Ridge   'map\r\nAutoMin = 7\r\n",
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(sel.CurrentMapName, "Ridge");
+         EXPECT_EQ(s.AutoMin, 7);
+       }},
+      {"a byte-order mark only at the start is taken away",
+       "Current Date = \xEF\xBB\xBF" "100415\r\n",
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_EQ(sel.CurDate, QString::fromLatin1("\xEF\xBB\xBF" "100415"));
+       }},
+      // Earlier builds listed "program.bmp" as a map and kept its name.
+      {"a map named by the program's own files is no map", "Current Map = PROGRAM   'map\r\n",
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty()) << sel.CurrentMapName.toStdString();
+       }},
+      {"nor is the template map", "Current Map = Default Map\r\n",
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty()) << sel.CurrentMapName.toStdString();
+       }},
   };
   for (const ReadCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,7 +223,15 @@ TEST_F(ProgramIniTest, AutomaticRetrievalIsWrittenAsInUse) {
       {"-0", "-1e400", "0", "1"},
       {"1e-400", "120.5", "0", "120"},
       {"off", "0.999", "0", "1"},
-      {nullptr, nullptr, "0", "1"},
+      // Missing or holding no number: the first start's interval, not the shortest one.
+      {nullptr, nullptr, "0", "5"},
+      {"1", "abc", "1", "5"},
+      {"1", "nan", "1", "5"},
+      {"1", "", "1", "5"},
+      {"1", "-", "1", "5"},
+      {"1", "   'a comment only", "1", "5"},
+      {"1", ".5", "1", "1"},
+      {"1", "-.5e1", "1", "1"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string("AutoR ") + (c.autoR ? c.autoR : "missing") + ", AutoMin " +
@@ -314,6 +343,8 @@ TEST_F(ProgramIniTest, CompleteFileIsNotRewritten) {
 TEST_F(ProgramIniTest, FirstStartTakesTheFirstMapPictureAndDefaults) {
   dir.Write(QStringLiteral("Sample Mifflin.bmp"), "BM");
   dir.Write(QStringLiteral("Lock Haven.bmp"), "BM");
+  dir.Write(QStringLiteral("Availability.bmp"), "BM"); // named like the program's own files
+  dir.Write(QStringLiteral("Downloads.BMP"), "BM");
   dir.Write(QStringLiteral("Aardvark.txt"), "BM");
   QDir(dir.Path()).mkdir(QStringLiteral("A folder.bmp"));
   dialogs.AnswerInput(QStringLiteral("u"));
@@ -375,6 +406,9 @@ TEST_F(ProgramIniTest, FirstStartFindsPicturesWhateverTheCaseOfTheirNames) {
 
 TEST_F(ProgramIniTest, FirstStartWithoutMapPictureEndsWithoutWriting) {
   dir.Write(QStringLiteral("notes.txt"), "x");
+  // Pictures named like the program's own files are no maps.
+  dir.Write(QStringLiteral("program.bmp"), "BM");
+  dir.Write(QStringLiteral("ruc20.bmp"), "BM");
   EXPECT_THROW(Read(), ProgramEnd);
   ASSERT_EQ(dialogs.History().size(), 1u);
   EXPECT_EQ(dialogs.History()[0].text, "No map files, please put a map in the Kelvara directory");

@@ -1,4 +1,7 @@
 #include "mainwindow/AppState.h"
+#include "mainwindow/AvailabilityWiring.h"
+#include "mainwindow/ForecastViewer.h"
+#include "mainwindow/MapChoice.h"
 #include "mainwindow/HelpText.h"
 #include "mainwindow/SampleMap.h"
 #include "mainwindow/Startup.h"
@@ -215,6 +218,69 @@ TEST(Activation, MapChangesOnlyWhenTheSelectorShowsAnotherMap) {
   calls.clear();
   EXPECT_FALSE(RunActivation(state, 15, hooks));
   EXPECT_TRUE(calls.isEmpty());
+}
+
+// The real start and first activation, over a program folder with the maps "Mifflin" and "Ridge"
+// and two pictures named like the program's own files, each with a settings file of its stem.
+TEST(StartupOpensAMap, WhateverProgramIniNames) {
+  struct Case {
+    const char *name;
+    QByteArray currentMap; // program.ini's lines before the account
+    const char *opened;
+  };
+  const Case cases[] = {
+      {"the map it names", "Current Map = Ridge   'map file name\r\n", "Ridge"},
+      {"a byte-order mark before the first key",
+       "\xEF\xBB\xBF" "Current Map = Ridge   'map file name\r\n", "Ridge"},
+      {"an empty name: the first map", "Current Map =    'map file name\r\n", "Mifflin"},
+      {"no name: the first map", "Current Date = 100420\r\n", "Mifflin"},
+      {"the program's own file: the first map", "Current Map = program\r\n", "Mifflin"},
+      {"the template map: the first map", "Current Map = Default Map\r\n", "Mifflin"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempProgramDir dir;
+    for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
+                             "SoundingURL.txt", "Availability.txt"})
+      dir.CopyShipped(name);
+    for (const char *ext : {".bmp", ".ini", ".sca", ".bin", ".dat"})
+      for (const char *map : {"Mifflin", "Ridge"})
+        dir.CopyShipped(QStringLiteral("Sample Mifflin") + ext, QLatin1String(map) + ext);
+    dir.CopyShipped(QStringLiteral("Sample Mifflin.bmp"), QStringLiteral("Default Map.bmp"));
+    dir.CopyShipped(QStringLiteral("Sample Mifflin.bmp"), QStringLiteral("program.bmp"));
+    dir.Write("program.ini", c.currentMap + "Userid = pilot\r\nPassword = pw\r\n"
+                                            "SoundModel = RUC2\r\n");
+
+    ScriptedDialogs dialogs;
+    const FixedClock clock(QDateTime(QDate(2010, 4, 20), QTime(10, 0)));
+    AppState state;
+    state.secrets = SecretBox(dir.File("keys"));
+    ForecastViewer viewer(state, dialogs, clock);
+    StartupHooks start;
+    start.BuildTables = [&] { viewer.BuildTables(); };
+    start.BuildMapList = [&] { viewer.BuildMapList(); };
+    start.LoadModelGrid = [&] { viewer.LoadModelGrid(); };
+    start.ReadAvailabilityTable = [&] { ReadAvailabilityTable(state, dialogs); };
+    RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, start);
+    EXPECT_EQ(state.map.MapCombo, QStringList({"Mifflin", "Ridge"}));
+
+    dialogs.AnswerMessage(MsgResult::No); // the offer to fetch today's yellow cells
+    ActivationHooks activation;
+    activation.MapSelectorChanged = [&] { SeeMapChange(viewer.Selectors()); };
+    ASSERT_TRUE(RunActivation(state, 15, activation));
+    EXPECT_EQ(state.selection.CurrentMapName, QString::fromLatin1(c.opened));
+    EXPECT_EQ(state.selection.SeeMap, QString::fromLatin1(c.opened));
+    EXPECT_TRUE(state.map.map.HasPicture());
+    EXPECT_EQ(state.selection.CurRegion, 8);
+
+    RunShutdown(state, {});
+    const QByteArray ini = dir.Read("program.ini");
+    EXPECT_TRUE(ini.startsWith("Current Map = " + QByteArray(c.opened) + "   '")) << ini.data();
+    EXPECT_TRUE(ini.contains("\r\nUserid = pilot\r\n")) << ini.data();
+    QFile shippedTemplate(test::ShippedDataDir() + "Default Map.ini");
+    ASSERT_TRUE(shippedTemplate.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dir.Read("Default Map.ini"), shippedTemplate.readAll());
+  }
 }
 
 TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {

@@ -1,5 +1,6 @@
 #include "SelectorFixture.h"
 
+#include "datastore/UtcOffset.h"
 #include "mainwindow/TimeLists.h"
 
 namespace kelvara::test {
@@ -42,6 +43,26 @@ TEST(TimeBoxCaptions, FollowTheOffsetWithoutWrapping) {
   EXPECT_EQ(captions(0), "12p 1p 2p 3p 4p 5p 6p 7p 8p 9p 10p 11p 12p 13p 14p 15p");
   EXPECT_EQ(TimeBoxCaption(1, -12), "0a");
   EXPECT_EQ(TimeBoxCaption(1, -13), "-1a");
+}
+
+// Every offset a map may hold (the world's time zones) names each Zulu hour by one local hour
+// of the day, and that name reads back as the same Zulu hour: the wraps into the day need no
+// more than one turn.
+TEST(LocalTimeNames, EveryTimeZoneNamesEachHourOnceAndReadsItBack) {
+  for (int offset = LowestUtcOffset; offset <= HighestUtcOffset; ++offset) {
+    QStringList names;
+    for (int zulu = 0; zulu <= 23; ++zulu) {
+      const int local = MakeLocalTime(zulu, offset);
+      ASSERT_GE(local, 0) << "Zulu " << zulu << " at offset " << offset;
+      ASSERT_LE(local, 23) << "Zulu " << zulu << " at offset " << offset;
+      names << LocalTimeDesc(local);
+      EXPECT_EQ(ZuluHourOfSeeTime(names.last(), offset), zulu) << "at offset " << offset;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 24) << "at offset " << offset;
+  }
+  EXPECT_EQ(MakeLocalTime(23, HighestUtcOffset), 13);
+  EXPECT_EQ(MakeLocalTime(0, LowestUtcOffset), 12);
 }
 
 class TimeListsTest : public SelectorFixture {

@@ -1,10 +1,14 @@
+#include "datastore/ProgramIni.h"
+#include "datastore/ProgramSettings.h"
 #include "datastore/Tables.h"
 #include "mapview/Capture.h"
 #include "mapview/GeoReference.h"
 #include "mapview/MapIniFormat.h"
 #include "mapview/MapSettings.h"
 #include "mapview/MapFixture.h"
+#include "platform/Clock.h"
 #include "platform/Screen.h"
+#include "platform/SecretBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,8 +282,8 @@ TEST_F(CaptureTest, UnusableAndReservedNamesAreRefusedAndExistingMapsAsked) {
   dir.Write("Lone.dat", "1,Field,40,-77\r\n");
   StartAndMarkFirstCorner();
   SecondCorner();
-  for (const char *refused : {"PROGRAM", "ruc20", "default scales", "Sample Mifflin", "../x",
-                              "a\\b", "c:d", ".hidden"}) {
+  for (const char *refused : {"PROGRAM", "ruc20", "default scales", "Sample Mifflin", "Downloads",
+                              "print", "Zed's", "../x", "a\\b", "c:d", ".hidden"}) {
     dialogs.AnswerInput(refused);
     dialogs.AnswerMessage(MsgResult::Ok);
   }
@@ -294,7 +298,7 @@ TEST_F(CaptureTest, UnusableAndReservedNamesAreRefusedAndExistingMapsAsked) {
   dialogs.AnswerMessage(MsgResult::Ok);
   Filesform_KeyPress(cctx, '2');
   EXPECT_TRUE(dialogs.AllAnswersUsed());
-  EXPECT_EQ(dialogs.Texts().filter("cannot be a map name").size(), 9);
+  EXPECT_EQ(dialogs.Texts().filter("cannot be a map name").size(), 12);
   // Input boxes already drop control characters; a name that still holds one is refused too.
   EXPECT_FALSE(MapNameProblem(QStringLiteral("tab\there")).isEmpty());
   EXPECT_TRUE(MapNameProblem(QStringLiteral("Ridge 2 (west)")).isEmpty());
@@ -338,6 +342,41 @@ TEST_F(CaptureTest, NameTheSettingsFilesCannotHoldIsAskedAgain) {
   EXPECT_FALSE(MapNameProblem(QStringLiteral("Ridge \U0001FA82")).isEmpty()); // beyond 16 bits
   EXPECT_FALSE(MapNameProblem(QStringLiteral("\u20ac map")).isEmpty());
   EXPECT_TRUE(MapNameProblem(QStringLiteral("Z\u00fcrich \u00ff\u00c6")).isEmpty());
+}
+
+// program.ini keeps the current map's name; a name a new map may take is one that file gives
+// back as it was written, so that the next start opens that map and not the first one.
+TEST(MapNames, NameANewMapMayTakeReadsBackFromProgramIni) {
+  struct Case {
+    QString name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Ridge 2 (west)"), true},
+      {QStringLiteral("Z\u00fcrich \u00ff\u00c6"), true},
+      {QStringLiteral("a=b"), true},
+      {QStringLiteral("Lock  Haven; #2"), true},
+      {QStringLiteral("Zed's"), false},
+      {QStringLiteral("'quoted'"), false},
+      {QStringLiteral("Ridge "), false},
+      {QStringLiteral(" Ridge"), false},
+  };
+  test::TempProgramDir dir;
+  const SecretBox secrets(dir.File(QStringLiteral("keys")));
+  const FixedClock clock(QDateTime(QDate(2010, 4, 15), QTime(9, 30)));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    EXPECT_EQ(MapNameProblem(c.name).isEmpty(), c.accepted) << MapNameProblem(c.name).toStdString();
+    ProgramSettings settings;
+    settings.UserId = settings.UserPassword = settings.SoundModel = QStringLiteral("x");
+    Selection written;
+    written.CurrentMapName = c.name;
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, written, secrets));
+    Selection read;
+    ScriptedDialogs dialogs;
+    readprogramini(dir.Path(), settings, read, dialogs, secrets, clock);
+    EXPECT_EQ(read.CurrentMapName == c.name, c.accepted) << read.CurrentMapName.toStdString();
+  }
 }
 
 TEST_F(CaptureTest, SecondCornerMustLieBelowRightOfTheFirst) {

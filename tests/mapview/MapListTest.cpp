@@ -182,6 +182,74 @@ TEST_F(MapListTest, NameOfTheProgramsOwnFilesIsNotImported) {
   EXPECT_EQ(QDir(dir.Path()).entryList({QStringLiteral("ruc20.*")}, QDir::Files).size(), 3);
 }
 
+// A picture beside one of the program's own files is no map, even with a settings file of its
+// stem: picked, its settings would be read from and written to that file ("program.bmp" beside
+// program.ini would lose the account). The shipped files are all covered, so that a file shipped
+// later cannot be forgotten.
+TEST_F(MapListTest, PicturesNamedLikeTheProgramsOwnFilesAreNeverListed) {
+  QStringList kept = {QStringLiteral("program"), QStringLiteral("PROGRAM"),
+                      QStringLiteral("ruc20"),   QStringLiteral("Downloads"),
+                      QStringLiteral("Task"),    QStringLiteral("Print"),
+                      QStringLiteral("thermals")};
+  for (const QString &shipped : QDir(ShippedDataDir()).entryList(QDir::Files))
+    if (!shipped.startsWith(QStringLiteral("Sample Mifflin."))) // the sample is a map
+      kept << shipped.section(QLatin1Char('.'), 0, -2);
+  ASSERT_TRUE(kept.contains(QStringLiteral("Du Zorad Help Detailed")));
+  for (const QString &stem : kept) {
+    SCOPED_TRACE(stem.toStdString());
+    TempProgramDir folder;
+    MapContext other{folder.Path(), sel, state, scales, dialogs, {}, {}};
+    const QByteArray settings = "Userid = pilot\r\nPassword = sealed\r\n";
+    folder.Write(stem + QStringLiteral(".ini"), settings);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(folder.File(stem + QStringLiteral(".bmp")), "BMP"));
+    folder.Write(QStringLiteral("Ridge.bmp"), folder.Read(stem + QStringLiteral(".bmp")));
+    folder.Write(QStringLiteral("Ridge.ini"), "GetRegion = NE\r\n");
+    SetMapCombo(other);
+    EXPECT_EQ(state.MapCombo, QStringList{QStringLiteral("Ridge")});
+    EXPECT_EQ(folder.Read(stem + QStringLiteral(".ini")), settings);
+    EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join(" | ").toStdString();
+  }
+}
+
+// program.ini keeps the current map's name as a value it cuts at the first "'" and trims of
+// blanks: a waiting description under such a name is refused, as a capture's name would be.
+TEST_F(MapListTest, NameThatWouldNotReadBackIsNotImported) {
+  struct Case {
+    const char *stem;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"Zed's", "it must not hold ' (program.ini would keep the name only up to it)."},
+      {"Ridge ", "it must not start or end with a blank (program.ini would drop it)."},
+      {" Ridge", "it must not start or end with a blank (program.ini would drop it)."},
+  };
+  for (const Case &c : cases) {
+    const QString stem = QString::fromLatin1(c.stem);
+    SCOPED_TRACE(c.stem);
+    TempProgramDir folder;
+    MapContext other{folder.Path(), sel, state, scales, dialogs, {}, {}};
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(folder.File(stem + QStringLiteral(".bmp")), "BMP"));
+    folder.Write(stem + QStringLiteral(".mds"), "x,-80,45,-70,40,");
+    dialogs.Clear();
+    dialogs.AnswerMessage(MsgResult::Ok);
+    SetMapCombo(other);
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QLatin1Char('"') + stem + QStringLiteral("\" cannot be a map name: ") +
+                          QString::fromLatin1(c.reason) +
+                          QStringLiteral(" The map is not added to the maps: rename %1.bmp and "
+                                         "%1.mds, and it is added at the next start.")
+                              .arg(stem)});
+    EXPECT_TRUE(state.MapCombo.isEmpty());
+    EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old"));
+    EXPECT_FALSE(folder.Exists(stem + QStringLiteral(".ini")));
+  }
+}
+
 TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
   WriteBitmap(QStringLiteral("Alpha.bmp"), 40, 30);
   WriteLines(QStringLiteral("Alpha.ini"), ExampleIni());

@@ -221,21 +221,58 @@ TEST_F(MapSettingsTest, FallsBackToTheFirstMapWithASettingsFile) {
   WriteBitmap(QStringLiteral("C.bmp"), 10, 10);
   WriteLines(QStringLiteral("B.ini"), ExampleIni());
   WriteLines(QStringLiteral("C.ini"), ExampleIni());
-  int mapChanges = 0;
-  ctx.hooks.SeeMapChange = [&] {
-    ++mapChanges;
-    EXPECT_TRUE(sel.SuppressCombos);
+  // Named like the program's own files: no maps, though a settings file of their stem is there.
+  WriteBitmap(QStringLiteral("Availability.bmp"), 10, 10);
+  WriteLines(QStringLiteral("Availability.ini"), ExampleIni());
+  WriteBitmap(QStringLiteral("Default Map.bmp"), 10, 10);
+  WriteLines(QStringLiteral("Default Map.ini"), ExampleIni());
+  // A map whose settings file is gone, and no map named at all (program.ini without one).
+  for (const QString &start : {QStringLiteral("A"), QString()}) {
+    SCOPED_TRACE(start.toStdString());
+    calls.clear();
+    int mapChanges = 0;
+    ctx.hooks.SeeMapChange = [&] {
+      ++mapChanges;
+      EXPECT_TRUE(sel.SuppressCombos);
+      readmapini(ctx);
+    };
+    sel.CurrentMapName = start;
+    sel.SeeMap = start;
     readmapini(ctx);
+    EXPECT_EQ(sel.CurrentMapName, QStringLiteral("B"));
+    EXPECT_EQ(sel.SeeMap, QStringLiteral("B"));
+    EXPECT_EQ(mapChanges, 1);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("putprogramini")});
+    EXPECT_EQ(state.CircleRad, 7.0f);
+    EXPECT_FALSE(dir.Exists(QStringLiteral("A.ini")));
+  }
+}
+
+// The offset names every local hour the program shows; a value that is no time zone would name
+// wrong hours, and one beyond the int range overflowed where an hour was added to it.
+TEST_F(MapSettingsTest, ZuluOffsetThatIsNoTimeZoneIsNotYetKnown) {
+  struct Case {
+    const char *value;
+    int offset; // as read, shown and written back
   };
-  sel.CurrentMapName = QStringLiteral("A");
-  sel.SeeMap = QStringLiteral("A");
-  readmapini(ctx);
-  EXPECT_EQ(sel.CurrentMapName, QStringLiteral("B"));
-  EXPECT_EQ(sel.SeeMap, QStringLiteral("B"));
-  EXPECT_EQ(mapChanges, 1);
-  EXPECT_EQ(calls, QStringList{QStringLiteral("putprogramini")});
-  EXPECT_EQ(state.CircleRad, 7.0f);
-  EXPECT_FALSE(dir.Exists(QStringLiteral("A.ini")));
+  const Case cases[] = {
+      {"-4", -4},   {"-12", -12},  {"14", 14},  {"-4.5", -4}, {"-5.5", -6}, {"15", 0},
+      {"-13", 0},   {"1e12", 0},   {"-1e12", 0}, {"2147483648", 0}, {"1e39", 0}, {"-1e400", 0},
+      {"nan", 0},   {"-24", 0},    {"24", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    sel.UtcOffset = -7; // the previous map's
+    QStringList ini = ExampleIni();
+    ini.replaceInStrings(QStringLiteral("MapZuluOffset = -4"),
+                         QStringLiteral("MapZuluOffset = ") + QLatin1String(c.value));
+    ReadMap(QStringLiteral("Example"), ini);
+    EXPECT_EQ(sel.UtcOffset, c.offset);
+    EXPECT_EQ(state.MapOptions.mzoff, QString::number(c.offset));
+    ASSERT_TRUE(putmapini(ctx));
+    EXPECT_TRUE(ReadLines(QStringLiteral("Example.ini"))
+                    .contains(QStringLiteral("MapZuluOffset = %1").arg(c.offset)));
+  }
 }
 
 TEST_F(MapSettingsTest, EndsTheProgramWhenNoMapHasASettingsFile) {
