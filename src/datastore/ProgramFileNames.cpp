@@ -19,7 +19,7 @@ const QStringList &ProgramFileStems() {
       QStringLiteral("Downloads"),              // the download log
       QStringLiteral("Task"),                   // the task line
       QStringLiteral("thermals"),               // the thermals overlay's records
-      QStringLiteral("Print"),       // the saved picture, written to the folder the program runs in
+      QStringLiteral("Print"),         // the saved picture, written where the program runs
       QStringLiteral("RUC20kmlatlon"), // the model-grid builder's sources
       QStringLiteral("20kmtopo"),
       QStringLiteral("Shipped files"), // the build's record of the files it put here

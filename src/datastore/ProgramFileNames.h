@@ -9,9 +9,10 @@ namespace kelvara {
 // the task, the saved picture and the build's record of what it shipped.
 //
 // A map owns every file of its stem (picture, settings, colour scales, ticks, turnpoints,
-// description), so a map by one of these names would read or replace one of the program's own
-// files: "program.bmp" beside program.ini would make the map's settings land in program.ini.
-// Such a name is never a map: the map list, the first start's choice of map, the settings
+// description), so a map by several of these names would read or replace one of the program's
+// own files: "program.bmp" beside program.ini would make the map's settings land in program.ini.
+// The others are refused alike, so that the rule does not hang on which suffixes a map's files
+// use. Such a name is never a map: the map list, the first start's choice of map, the settings
 // reader's fallback, the capture and the import all go by this one rule.
 //
 // Whether `stem` names one of those files, compared without regard to case since the folder is
