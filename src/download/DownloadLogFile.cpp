@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kelvara {
 
 namespace {
@@ -69,6 +71,29 @@ QString DownloadLogFile::LongTime(const QTime &time) {
   QString format = QLocale::system().timeFormat(QLocale::LongFormat);
   format.remove(QLatin1Char('t'));
   return LatinOnly(QLocale::system().toString(time, format.trimmed()));
+}
+
+QString DownloadLogFile::Received(const QString &shown, qsizetype length, bool cutOff) {
+  const auto control = [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+  };
+  if (std::none_of(shown.begin(), shown.end(), control))
+    return shown;
+  constexpr qsizetype OpeningBytes = 32;
+  QString hex;
+  hex.reserve(OpeningBytes * 3 + 4);
+  for (qsizetype i = 0; i < std::min(shown.size(), OpeningBytes); ++i) {
+    if (i > 0)
+      hex += QLatin1Char(' ');
+    hex += QStringLiteral("%1").arg(shown[i].unicode() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+  }
+  if (length > OpeningBytes || cutOff)
+    hex += QStringLiteral(" ...");
+  return QStringLiteral("(not text: %1%2 bytes, starting %3)")
+      .arg(cutOff ? QStringLiteral("more than ") : QString())
+      .arg(length)
+      .arg(hex);
 }
 
 QString DownloadLogFile::PrintZone(const QString &text) {

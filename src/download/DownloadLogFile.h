@@ -33,6 +33,11 @@ public:
   static QString LongTime(const QTime &time);
   // `text` padded with blanks to the start of the next 14-column print zone.
   static QString PrintZone(const QString &text);
+  // The part `shown` of a received reply of `length` bytes as a log line holds it: unchanged
+  // when it reads as text (tabs and line breaks included); otherwise, a damaged archive say, the
+  // length and the first bytes in hex, so that the log stays a text file a pilot can read.
+  // `cutOff`: the reply was stopped at `length` bytes and was longer.
+  static QString Received(const QString &shown, qsizetype length, bool cutOff = false);
 
 private:
   QFile file_;
