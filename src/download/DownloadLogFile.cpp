@@ -18,6 +18,27 @@ QString LatinOnly(QString text) {
   return text;
 }
 
+// A character that has no place in a text file: the C0 controls but tab and line ends, and DEL.
+bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+}
+
+QString Escaped(const QString &text) {
+  if (std::none_of(text.begin(), text.end(), IsControl))
+    return text;
+  QString escaped;
+  escaped.reserve(text.size() + 16);
+  for (QChar c : text) {
+    if (IsControl(c))
+      escaped += QStringLiteral("\\x") +
+                 QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
 } // namespace
 
 void DownloadLogFile::Open(const QString &appDir) {
@@ -31,7 +52,9 @@ void DownloadLogFile::Open(const QString &appDir) {
 void DownloadLogFile::Line(const QString &text) {
   if (!file_.isOpen())
     return;
-  const QByteArray bytes = (mask_ ? mask_->Apply(text) : text).toLatin1() + "\r\n";
+  // Writers hand on what the provider sent (a header, a word of it): whatever it holds, the log
+  // stays a text file.
+  const QByteArray bytes = Escaped(mask_ ? mask_->Apply(text) : text).toLatin1() + "\r\n";
   if (file_.write(bytes) < 0 || !file_.flush())
     file_.close();
 }
@@ -74,11 +97,7 @@ QString DownloadLogFile::LongTime(const QTime &time) {
 }
 
 QString DownloadLogFile::Received(const QString &shown, qsizetype length, bool cutOff) {
-  const auto control = [](QChar c) {
-    const char16_t u = c.unicode();
-    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
-  };
-  if (std::none_of(shown.begin(), shown.end(), control))
+  if (std::none_of(shown.begin(), shown.end(), IsControl))
     return shown;
   constexpr qsizetype OpeningBytes = 32;
   QString hex;

@@ -10,7 +10,9 @@ namespace kelvara {
 class SecretMask;
 
 // The append-only download log "Downloads.txt" in the program folder, held open for a batch.
-// Lines end in CR LF; texts received from the provider are written back one byte per character.
+// Lines end in CR LF; texts received from the provider are written back one byte per character,
+// but for the control characters other than tab and line ends, which are written as "\xHH" so
+// that the log stays a text file.
 // Every line is flushed at once, so an abrupt end loses nothing already written. A log that
 // cannot be opened or written drops its lines; the caller goes on.
 class DownloadLogFile {

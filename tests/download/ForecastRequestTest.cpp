@@ -429,6 +429,21 @@ TEST_F(ForecastRequest, ExtractedFileThatIsNoTextIsLoggedByItsLengthAndOpening) 
   }
 }
 
+TEST_F(ForecastRequest, ControlBytesInAReceivedHeaderAreLoggedEscaped) {
+  std::string text = tp::ForecastText(provider.CurrentConfig(), "NE", 1, 21, false, Fault::WrongDay);
+  const auto line = text.find("= region of this test file");
+  ASSERT_NE(line, std::string::npos);
+  text.insert(line, std::string("\x01\x1b[2J\x7f\0", 7));
+  BatchOpen();
+  download.FetchParmCol = 1;
+  download.FetchTimeRow = 10;
+  ProcessDownload(ctx, QByteArray::fromStdString(text));
+  EXPECT_EQ(dataSet.CellHeader(1, 10, 0), 4) << "the header was read: the day is wrong";
+  EXPECT_TRUE(Log().contains("DAY error, asked for")) << Log().toStdString();
+  EXPECT_TRUE(Log().contains("\\x01\\x1B[2J\\x7F\\x00= region of this test file")) << Log().toStdString();
+  ExpectTextOnly(dir.Read("Downloads.txt"));
+}
+
 TEST_F(ForecastRequest, FilesBeforeTheDataSetExistsWriteNothingIntoMemory) {
   // Yesterday's data set is still in memory while today's batch starts.
   dataSet.Allocate(Cols, Rows);
