@@ -3,7 +3,7 @@
 // loaded. The rest is the extracted file. Whatever the text, the intake counts the file once,
 // never writes outside the allocated grid, never allocates beyond the model grid, stores a file
 // only into a data set whose window is the file's, and before its data set exists writes nothing
-// into the one in memory.
+// into the one in memory. The log stays a text file.
 #include "FuzzSupport.h"
 
 #include "datastore/Constants.h"
@@ -22,6 +22,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace kelvara;
 
@@ -78,6 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool freshBefore = selection.DateNotDownloaded || !loaded;
   ProcessDownload(ctx, text);
   download.Log.Close();
+  QFile log(programDir->filePath(QStringLiteral("Downloads.txt")));
+  if (log.open(QIODevice::ReadOnly)) {
+    const QByteArray logged = log.readAll();
+    fuzz::Require(std::none_of(logged.begin(), logged.end(),
+                               [](char c) {
+                                 const auto u = static_cast<unsigned char>(c);
+                                 return (u < 0x20 && u != '\t' && u != '\r' && u != '\n') || u == 0x7F;
+                               }),
+                  "the log holds a control byte");
+    log.close();
+  }
   QFile::remove(programDir->filePath(QStringLiteral("Downloads.txt")));
 
   fuzz::Require(download.FilesOK - download.FilesWrong == 1, "the file was not counted once");

@@ -10,7 +10,9 @@ packages=(
   fonts-liberation fontconfig
 )
 case "${1:-}" in
-  --run) packages+=(xvfb xauth) ;;
+  # A virtual X server for a machine without a desktop, and xdg-open, through which the
+  # program hands a sounding's address to the default browser.
+  --run) packages+=(xvfb xauth xdg-utils) ;;
   # clang with its libFuzzer and sanitizer runtimes, for the targets under fuzz/.
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kelvara {
 
 namespace {
@@ -14,6 +16,27 @@ QString LatinOnly(QString text) {
     if (c.unicode() > 0xFF || c == QChar(0xA0))
       c = QLatin1Char(' ');
   return text;
+}
+
+// A character that has no place in a text file: the C0 controls but tab and line ends, and DEL.
+bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+}
+
+QString Escaped(const QString &text) {
+  if (std::none_of(text.begin(), text.end(), IsControl))
+    return text;
+  QString escaped;
+  escaped.reserve(text.size() + 16);
+  for (QChar c : text) {
+    if (IsControl(c))
+      escaped += QStringLiteral("\\x") +
+                 QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    else
+      escaped += c;
+  }
+  return escaped;
 }
 
 } // namespace
@@ -29,7 +52,9 @@ void DownloadLogFile::Open(const QString &appDir) {
 void DownloadLogFile::Line(const QString &text) {
   if (!file_.isOpen())
     return;
-  const QByteArray bytes = (mask_ ? mask_->Apply(text) : text).toLatin1() + "\r\n";
+  // Writers hand on what the provider sent (a header, a word of it): whatever it holds, the log
+  // stays a text file.
+  const QByteArray bytes = Escaped(mask_ ? mask_->Apply(text) : text).toLatin1() + "\r\n";
   if (file_.write(bytes) < 0 || !file_.flush())
     file_.close();
 }
@@ -69,6 +94,25 @@ QString DownloadLogFile::LongTime(const QTime &time) {
   QString format = QLocale::system().timeFormat(QLocale::LongFormat);
   format.remove(QLatin1Char('t'));
   return LatinOnly(QLocale::system().toString(time, format.trimmed()));
+}
+
+QString DownloadLogFile::Received(const QString &shown, qsizetype length, bool cutOff) {
+  if (std::none_of(shown.begin(), shown.end(), IsControl))
+    return shown;
+  constexpr qsizetype OpeningBytes = 32;
+  QString hex;
+  hex.reserve(OpeningBytes * 3 + 4);
+  for (qsizetype i = 0; i < std::min(shown.size(), OpeningBytes); ++i) {
+    if (i > 0)
+      hex += QLatin1Char(' ');
+    hex += QStringLiteral("%1").arg(shown[i].unicode() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+  }
+  if (length > OpeningBytes || cutOff)
+    hex += QStringLiteral(" ...");
+  return QStringLiteral("(not text: %1%2 bytes, starting %3)")
+      .arg(cutOff ? QStringLiteral("more than ") : QString())
+      .arg(length)
+      .arg(hex);
 }
 
 QString DownloadLogFile::PrintZone(const QString &text) {

@@ -249,6 +249,7 @@ void GetDataForDate(DownloadRunContext &ctx) {
   const RunGuard guard(run);
   // An Esc pressed while nothing ran must not cancel this run.
   run.StopDownloads = false;
+  run.ProbeNoResponseShown = false;
   Selection &sel = ctx.sel;
   Run(ctx.hooks.SetuDate, sel.SeeDate);
   sel.DownloadPending = true;
@@ -290,10 +291,13 @@ void GetDataForDate(DownloadRunContext &ctx) {
     const QString currentText = current ? QString::number(current->month) + QLatin1Char('/') +
                                               QString::number(current->day)
                                         : QString();
-    ctx.dialogs.Message(QStringLiteral("Having trouble receiving the data for this map for ") +
-                        sel.SeeDate + QStringLiteral(".  Please try again. ") +
-                        QString::number(sel.SelMonth) + QLatin1Char('/') +
-                        QString::number(sel.SelDay) + QStringLiteral(" <> ") + currentText);
+    // A probe that got no response has said so already; the days it could not compare add
+    // nothing.
+    if (!run.ProbeNoResponseShown)
+      ctx.dialogs.Message(QStringLiteral("Having trouble receiving the data for this map for ") +
+                          sel.SeeDate + QStringLiteral(".  Please try again. ") +
+                          QString::number(sel.SelMonth) + QLatin1Char('/') +
+                          QString::number(sel.SelDay) + QStringLiteral(" <> ") + currentText);
     Run(ctx.hooks.Allgrey);
     Run(ctx.hooks.SetSeeDateText, sel.LastDateText);
   }

@@ -24,6 +24,10 @@ struct DownloadRunState {
   QString RequestPrefix;
   // Requests sent in the batch (every GetWeb call, skipped hours included).
   int RequestsSent = 0;
+  // The date probe has told the pilot that one of its requests got no response. Its two requests
+  // ask one question, so a failing connection is told once: the other request and the closing
+  // "Having trouble" box say nothing more. Cleared when a probe starts.
+  bool ProbeNoResponseShown = false;
 
   // Automatic retrieval.
   QDateTime LastAutoRetrieve;        // when the last automatic retrieval started

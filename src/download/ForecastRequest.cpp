@@ -32,7 +32,9 @@ QByteArray ReadWhole(const QString &path) {
 }
 
 // The block of a reply without a file, through the batch's log when it is open.
-void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw) {
+// `cutOff`: `raw` is the start of a reply stopped at the size cap. `probing`: the request is one
+// of the date probe's.
+void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOff, bool probing) {
   DownloadState &dl = ctx.download;
   const bool ownLog = !dl.Log.IsOpen();
   if (ownLog)
@@ -43,20 +45,26 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw) {
                 DownloadLogFile::PrintZone(DownloadLogFile::ShortDate(now.date())) +
                     DownloadLogFile::PrintZone(DownloadLogFile::LongTime(now.time())) +
                     QStringLiteral("Asked for ") + dl.LoggedUrl,
-                (ownLog ? QStringLiteral("Got66 =>") : QStringLiteral("Got =>")) + shown +
+                (ownLog ? QStringLiteral("Got66 =>") : QStringLiteral("Got =>")) +
+                    (cutOff ? DownloadLogFile::Received(shown, qsizetype(dl.Transfer.maxBytes), true)
+                            : DownloadLogFile::Received(shown, raw.size())) +
                     QStringLiteral("<= End")});
   QStringList rest;
   // A transfer the user stopped (Esc, or closing the window) is no connection trouble.
   const bool userStopped = ctx.run.StopDownloads || ctx.run.CloseRequested;
   if (TrimBlanks(shown).isEmpty()) {
     MaskingDialogs dialogs(ctx.dialogs, dl.Mask);
-    if (!userStopped)
+    if (!userStopped && !(probing && ctx.run.ProbeNoResponseShown)) {
+      if (probing)
+        ctx.run.ProbeNoResponseShown = true;
       dialogs.Message(QStringLiteral("Error ") + QString::number(dl.RequestErrorCode) +
                       QStringLiteral(" Asked for ") + dl.LoggedUrl +
                       QStringLiteral("\nAnd got no response, possibly a bad internet connection "
                                      "or a firewall."));
+    }
     rest << QStringLiteral("GDATA66 len=") + QString::number(raw.size()) + QStringLiteral(" =>") +
-                QString::fromLatin1(raw.left(80)) + QStringLiteral("<= End");
+                DownloadLogFile::Received(QString::fromLatin1(raw.left(80)), raw.size()) +
+                QStringLiteral("<= End");
   }
   rest << QString();
   dl.Log.Lines(rest);
@@ -71,6 +79,7 @@ void GetWeb(DownloadContext &ctx) {
   const DownloadHooks &hooks = ctx.hooks;
   const int p = dl.FetchParmCol;
   const int t = dl.FetchTimeRow;
+  const bool probing = ctx.selection.DownloadPending;
 
   GridLabel label = hooks.GetLabel ? hooks.GetLabel(p, t) : GridLabel{};
   if (!label.Visible) {
@@ -120,6 +129,7 @@ void GetWeb(DownloadContext &ctx) {
 
   dl.RequestErrorCode = 0;
   QByteArray raw;
+  bool cutOff = false;
   for (int attempt = 0; attempt < 2; ++attempt) {
     TransferRequest request{dl.RequestUrl, zipPath, dl.Transfer, nullptr};
     const TransferResult result = hooks.Transfer ? hooks.Transfer(request) : FetchReply(request);
@@ -132,6 +142,7 @@ void GetWeb(DownloadContext &ctx) {
     // An oversized reply is not asked for again: it counts as a reply without a file.
     if (result.tooLarge) {
       raw = result.head;
+      cutOff = true;
       break;
     }
     if (result.cancelled)
@@ -170,7 +181,7 @@ void GetWeb(DownloadContext &ctx) {
                      dl.ReplyText.left(200);
       ctx.run.StopDownloads = true;
     }
-    LogReplyWithoutFile(ctx, raw);
+    LogReplyWithoutFile(ctx, raw, cutOff, probing);
   }
 
   restoreLabel();

@@ -179,10 +179,13 @@ QString RegionCaption(const DataSet &ds) {
 }
 
 // A header or page error, and a body that runs short of the window.
-void PageError(DownloadContext &ctx, int p, int t, const QString &preview, bool recordable) {
+// `preview` is the start of what was received, a file of `receivedBytes` bytes.
+void PageError(DownloadContext &ctx, int p, int t, const QString &preview, qsizetype receivedBytes,
+               bool recordable) {
   DataSet &ds = ctx.dataSet;
   Log(ctx, {QStringLiteral("PAGE ERROR, asked for ") + ctx.download.LoggedUrl +
-                QStringLiteral(" and got confused with ") + preview,
+                QStringLiteral(" and got confused with ") +
+                DownloadLogFile::Received(preview, receivedBytes),
             ds.HeaderError});
   if (ds.CellHeader(p, t, 0) != Stored) {
     // Before the batch's data set exists, whatever is in memory belongs to another day.
@@ -296,7 +299,7 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
   const ReceivedHeader header = ParseReceivedHeader(ctx, text);
   if (!header.accepted) {
     PageError(ctx, p, t, header.hasMarker ? header.preview : QString::fromLatin1(text.left(PreviewChars)),
-              recordable);
+              text.size(), recordable);
     if (Label(ctx, p, t).BackColor == CellColour::Magenta)
       PaintLabel(ctx, p, t, CellColour::Green, Label(ctx, p, t).Caption);
     return;
@@ -374,7 +377,7 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
                              .arg(ds.NCols)
                              .arg(ds.NRows);
         PageError(ctx, p, t, QString::fromLatin1(body.data(), std::min<qsizetype>(body.size(), PreviewChars)),
-                  recordable);
+                  text.size(), recordable);
       } else {
         if (ctx.hooks.CheckBoxToButtonFace)
           ctx.hooks.CheckBoxToButtonFace(p, t);

@@ -1,11 +1,14 @@
 #include "DownloadFixture.h"
 
+#include "download/DownloadRun.h"
 #include "download/Intake.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <thread>
 
 namespace kelvara::test {
@@ -27,6 +30,16 @@ protected:
           ADD_FAILURE() << "cell (" << p << "," << t << ") col " << c << " row " << r << ": "
                         << dataSet.CellGrid(p, t, c, r);
     EXPECT_EQ(mismatches, 0);
+  }
+  // The log is a text file: no byte below a blank but tabs and line ends, and no DEL.
+  static void ExpectTextOnly(const QByteArray &log) {
+    for (qsizetype i = 0; i < log.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(log[i]);
+      if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+        ADD_FAILURE() << "control byte " << int(c) << " at " << i << " of the log";
+        return;
+      }
+    }
   }
   void SetFault(Fault fault) {
     provider.Configure([fault](tp::Config &c) { c.fault = fault; });
@@ -180,7 +193,14 @@ TEST_F(ForecastRequest, RepliesWithoutAFileAreLoggedAndLeaveNothingBehind) {
     EXPECT_TRUE(lines[2].startsWith("Got66 =>")) << lines[2].toStdString();
     if (c.pageText) {
       EXPECT_TRUE(lines[2].contains("<html>"));
+    } else {
+      // A damaged archive is logged by its length and opening, never as its bytes.
+      const QByteArray reply = QByteArray::fromStdString(
+          tp::ReplyBody(provider.CurrentConfig(), "NE", "wfpm.21z.data.zip", c.fault));
+      EXPECT_EQ(lines[2], "Got66 =>(not text: " + QString::number(reply.size()) + " bytes, starting " +
+                              QString::fromLatin1(reply.left(32).toHex(' ').toUpper()) + " ...)<= End");
     }
+    ExpectTextOnly(dir.Read("Downloads.txt"));
     EXPECT_TRUE(dialogs.History().empty()) << "a reply arrived: no no-response message";
     EXPECT_FALSE(run.StopDownloads);
   }
@@ -211,7 +231,8 @@ TEST_F(ForecastRequest, OversizedReplyIsAReplyWithoutAFileAskedForOnce) {
   EXPECT_EQ(provider.Requests().size(), 1u);
   EXPECT_EQ(download.FilesOK, 0);
   EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
-  EXPECT_TRUE(Log().contains("Got66 =>PK")) << "the reply's start is logged";
+  EXPECT_TRUE(Log().contains("Got66 =>(not text: more than 1000 bytes, starting 50 4B 03 04 "))
+      << "the reply's start is logged readably: " << Log().toStdString();
   EXPECT_TRUE(dialogs.History().empty());
 }
 
@@ -378,6 +399,51 @@ TEST_F(ForecastRequest, ShortBodyIsAPageErrorAndTheCellKeepsItsValues) {
   ExpectStoredValues(1, 10, 21);
 }
 
+TEST_F(ForecastRequest, ExtractedFileThatIsNoTextIsLoggedByItsLengthAndOpening) {
+  struct Case {
+    const char *name;
+    QByteArray file;
+    QString opening; // of what follows "got confused with "
+  };
+  const QByteArray binary("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03 x\x7f", 14);
+  const Case cases[] = {
+      {"no marker", binary + QByteArray(400, 'a'), "(not text: 414 bytes, starting 1F 8B 08 00 00"},
+      // After the marker the preview starts at its second "-".
+      {"after the marker", "abc---\x01\x02" + QByteArray(40, 'z'),
+       "(not text: 48 bytes, starting 2D 2D 01 02 7A"},
+      {"text stays text", "line one\r\nline\ttwo", "line one\r\nline\ttwo"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("Downloads.txt", "");
+    BatchOpen();
+    download.FetchParmCol = 1;
+    download.FetchTimeRow = 10;
+    ProcessDownload(ctx, c.file);
+    const QString log = Log();
+    const QString lead = "PAGE ERROR, asked for " + download.LoggedUrl + " and got confused with ";
+    ASSERT_TRUE(log.contains(lead)) << log.toStdString();
+    EXPECT_TRUE(log.mid(log.indexOf(lead) + lead.size()).startsWith(c.opening)) << log.toStdString();
+    ExpectTextOnly(dir.Read("Downloads.txt"));
+    download.Log.Close();
+  }
+}
+
+TEST_F(ForecastRequest, ControlBytesInAReceivedHeaderAreLoggedEscaped) {
+  std::string text = tp::ForecastText(provider.CurrentConfig(), "NE", 1, 21, false, Fault::WrongDay);
+  const auto line = text.find("= region of this test file");
+  ASSERT_NE(line, std::string::npos);
+  text.insert(line, std::string("\x01\x1b[2J\x7f\0", 7));
+  BatchOpen();
+  download.FetchParmCol = 1;
+  download.FetchTimeRow = 10;
+  ProcessDownload(ctx, QByteArray::fromStdString(text));
+  EXPECT_EQ(dataSet.CellHeader(1, 10, 0), 4) << "the header was read: the day is wrong";
+  EXPECT_TRUE(Log().contains("DAY error, asked for")) << Log().toStdString();
+  EXPECT_TRUE(Log().contains("\\x01\\x1B[2J\\x7F\\x00= region of this test file")) << Log().toStdString();
+  ExpectTextOnly(dir.Read("Downloads.txt"));
+}
+
 TEST_F(ForecastRequest, FilesBeforeTheDataSetExistsWriteNothingIntoMemory) {
   // Yesterday's data set is still in memory while today's batch starts.
   dataSet.Allocate(Cols, Rows);
@@ -502,6 +568,79 @@ TEST_F(ForecastRequest, RequestPaintsTheAvailabilityGrid) {
   Request("hft.21z.data.zip", 2, 10);
   EXPECT_EQ(avail.grid.Forcast(2, 10).BackColor, CellColour::Red);
   EXPECT_EQ(avail.grid.Forcast(2, 10).Caption, "D");
+}
+
+// The date probe and the batch of the download run over the real request and the provider.
+class RunOverProvider : public ForecastRequest {
+protected:
+  RunOverProvider() {
+    selection.SeeDate = selection.LastDateText = "Today";
+    runCtx.hooks.GetWeb = [this](const QString &file, int p, int t) { Request(file, p, t); };
+    runCtx.hooks.DateFromDateCombo = [this] {
+      selection.SelYear = 2010;
+      selection.SelMonth = 4;
+      selection.SelDay = 15;
+    };
+    runCtx.hooks.CellYellowAndVisible = [this](int p, int t) { return yellow.count({p, t}) > 0; };
+  }
+  QString NoResponse(const QString &file) const {
+    return "Error 18 Asked for " +
+           ProviderUrl(download.ProviderBase, "NE", file, "pilot", "secret", true) +
+           "\nAnd got no response, possibly a bad internet connection or a firewall.";
+  }
+
+  int firstRow = 1, lastRow = 16;
+  std::set<std::pair<int, int>> yellow;
+  DownloadRunContext runCtx{run,           selection,          dataSet,           tables,
+                            settings,      firstRow,           lastRow,           dialogs,
+                            clock,         download.FilesOK,   download.FilesWrong, download.BatchDay,
+                            {}};
+};
+
+TEST_F(RunOverProvider, ConnectionDroppedMidReplyIsToldOncePerFailedRequest) {
+  const QString trouble = "Having trouble receiving the data for this map for Today.  Please try again. 4/15 <> ";
+  struct Case {
+    const char *name;
+    std::map<std::string, Fault> fileFaults;
+    tp::Date providerDay;
+    QStringList shown;
+  };
+  const Case cases[] = {
+      // The probe's two requests ask one question: one box, not one per request and then another.
+      {"every file", {{"wfpm.18z.data.zip", Fault::CloseMidBody}, {"previous.wfpm.18z.data.zip", Fault::CloseMidBody}},
+       {2010, 4, 15}, {NoResponse("wfpm.18z.data.zip")}},
+      {"the current day's", {{"wfpm.18z.data.zip", Fault::CloseMidBody}}, {2010, 4, 17},
+       {NoResponse("wfpm.18z.data.zip")}},
+      {"the previous day's", {{"previous.wfpm.18z.data.zip", Fault::CloseMidBody}}, {2010, 4, 17},
+       {NoResponse("previous.wfpm.18z.data.zip")}},
+      // Both replies arrived, of other days: that is what the pilot is told.
+      {"none", {}, {2010, 4, 17}, {trouble + "4/17"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.Clear();
+    provider.ClearRequests();
+    provider.Configure([&c](tp::Config &config) {
+      config.fault = Fault::None;
+      config.fileFaults = c.fileFaults;
+      config.current = c.providerDay;
+    });
+    GetForecastClick(runCtx);
+    EXPECT_EQ(dialogs.Texts(), c.shown);
+    EXPECT_EQ(provider.Requests().size(), 2u + c.fileFaults.size()) << "a dropped reply is asked for twice";
+    EXPECT_FALSE(run.RunInProgress);
+  }
+
+  // In the batch every request is a question of its own: each failed one is told.
+  dialogs.Clear();
+  provider.Configure([](tp::Config &config) {
+    config.current = {2010, 4, 15};
+    config.fileFaults = {{"wfpm.0z.data.zip", Fault::CloseMidBody}, {"hft.21z.data.zip", Fault::CloseMidBody}};
+  });
+  yellow = {{1, 10}, {1, 13}, {2, 10}};
+  GetForecastClick(runCtx);
+  EXPECT_EQ(download.FilesOK, 1);
+  EXPECT_EQ(dialogs.Texts(), QStringList({NoResponse("wfpm.0z.data.zip"), NoResponse("hft.21z.data.zip")}));
 }
 
 } // namespace

@@ -10,12 +10,13 @@
 
 #include "TestProvider.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <string>
 
 #ifndef KELVARA_PROVIDER_BASE
@@ -33,28 +34,50 @@ int DefaultPort() {
   return port > 0 ? port : 80;
 }
 
-const std::map<std::string, Fault> &FaultNames() {
-  static const std::map<std::string, Fault> names = {
-      {"none", Fault::None}, {"silent", Fault::Silent}, {"trickle", Fault::Trickle},
-      {"close", Fault::CloseMidBody}, {"404", Fault::Http404}, {"500", Fault::Http500},
-      {"notzip", Fault::NotZip}, {"refusal", Fault::Refusal}, {"crc", Fault::CrcError},
-      {"truncated", Fault::TruncatedZip}, {"dotdot", Fault::EntryDotDot},
-      {"absolute", Fault::EntryAbsolute}, {"backslash", Fault::EntryBackslash},
-      {"symlink", Fault::SymlinkEntry}, {"bomb", Fault::ZipBomb}, {"many", Fault::ManyEntries},
-      {"hour", Fault::WrongHour}, {"parameter", Fault::WrongParameter}, {"month", Fault::WrongMonth},
-      {"day", Fault::WrongDay}, {"region", Fault::WrongRegion}, {"header", Fault::DamagedHeader},
-      {"short", Fault::ShortBody}, {"na", Fault::NotAvailable}};
-  return names;
-}
+struct FaultName {
+  const char *name;
+  Fault fault;
+  const char *does;
+};
 
-int Usage() {
-  std::fprintf(stderr, "usage: kelvara-testprovider [--port N] [--day YYYY-MM-DD] [--period H] "
-                       "[--offset H] [--user ID --password PW] [--fault NAME] [--values day|probe]\n"
-                       "faults:");
-  for (const auto &[name, fault] : FaultNames())
-    std::fprintf(stderr, " %s", name.c_str());
-  std::fprintf(stderr, "\n");
-  return 2;
+// In the order --help lists them: transfer faults, archive faults, then forecast texts that
+// answer something other than what was asked.
+constexpr FaultName Faults[] = {
+    {"none", Fault::None, "serves every file as asked (the default)"},
+    {"silent", Fault::Silent, "accepts each request and never answers"},
+    {"trickle", Fault::Trickle, "sends the archive one byte at a time, 50 ms apart"},
+    {"close", Fault::CloseMidBody, "announces the whole archive, sends half, closes the connection"},
+    {"404", Fault::Http404, "answers status 404 with a short page"},
+    {"500", Fault::Http500, "answers status 500 with a short page"},
+    {"notzip", Fault::NotZip, "sends an HTML page instead of an archive"},
+    {"refusal", Fault::Refusal, "sends the refusal page, as to a wrong account"},
+    {"crc", Fault::CrcError, "an archive whose entry fails its CRC check"},
+    {"truncated", Fault::TruncatedZip, "the first half of an archive"},
+    {"dotdot", Fault::EntryDotDot, "an archive whose entry is named \"../x\""},
+    {"absolute", Fault::EntryAbsolute, "an archive whose entry is named \"/abs/x\""},
+    {"backslash", Fault::EntryBackslash, "an archive whose entry is named \"..\\x\""},
+    {"symlink", Fault::SymlinkEntry, "an archive whose entry is a symbolic link"},
+    {"bomb", Fault::ZipBomb, "a small archive that inflates to 64 MiB"},
+    {"many", Fault::ManyEntries, "an archive of 5000 one-byte entries"},
+    {"na", Fault::NotAvailable, "an archive whose text has no forecast header (not out yet)"},
+    {"hour", Fault::WrongHour, "a forecast of another hour (three hours on)"},
+    {"parameter", Fault::WrongParameter, "a forecast of the next parameter"},
+    {"month", Fault::WrongMonth, "a forecast of the next month"},
+    {"day", Fault::WrongDay, "a forecast of the next day"},
+    {"region", Fault::WrongRegion, "a forecast of another region"},
+    {"header", Fault::DamagedHeader, "a forecast whose header lacks its \"Fcst=\" key"},
+    {"short", Fault::ShortBody, "a forecast with half the rows of its window"},
+};
+
+// `help`: asked for, so it goes to standard output and the exit is a success.
+int Usage(bool help = false) {
+  std::FILE *out = help ? stdout : stderr;
+  std::fprintf(out, "usage: kelvara-testprovider [--port N] [--day YYYY-MM-DD] [--period H] "
+                    "[--offset H] [--user ID --password PW] [--fault NAME] [--values day|probe]\n"
+                    "faults (--fault NAME), for every file served:\n");
+  for (const FaultName &f : Faults)
+    std::fprintf(out, "  %-10s %s\n", f.name, f.does);
+  return help ? 0 : 2;
 }
 
 } // namespace
@@ -72,6 +95,8 @@ int main(int argc, char **argv) {
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h")
+      return Usage(true);
     const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!value)
       return Usage();
@@ -91,10 +116,11 @@ int main(int argc, char **argv) {
     } else if (arg == "--password") {
       config.password = value;
     } else if (arg == "--fault") {
-      const auto it = FaultNames().find(value);
-      if (it == FaultNames().end())
+      const auto it = std::find_if(std::begin(Faults), std::end(Faults),
+                                   [value](const FaultName &f) { return std::strcmp(f.name, value) == 0; });
+      if (it == std::end(Faults))
         return Usage();
-      config.fault = it->second;
+      config.fault = it->fault;
     } else if (arg == "--values") {
       if (std::strcmp(value, "day") == 0)
         config.values = Values::Day;

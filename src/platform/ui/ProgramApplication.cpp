@@ -1,6 +1,7 @@
 #include "platform/ui/ProgramApplication.h"
 
 #include "platform/ProgramEnd.h"
+#include "platform/RuntimeDir.h"
 
 #include <algorithm>
 
@@ -24,9 +25,16 @@ bool StartsAHandler(const QEvent &event) {
   }
 }
 
+// Qt reads the environment while the base object is built, so it is made ready first.
+int &WithRuntimeDir(int &argc) {
+  SetRuntimeDirWhenUnset();
+  return argc;
+}
+
 } // namespace
 
-ProgramApplication::ProgramApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ProgramApplication::ProgramApplication(int &argc, char **argv)
+    : QApplication(WithRuntimeDir(argc), argv) {}
 
 bool ProgramApplication::notify(QObject *receiver, QEvent *event) {
   if (ending_ && StartsAHandler(*event))

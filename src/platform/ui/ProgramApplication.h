@@ -15,6 +15,9 @@ class ProgramEnd;
 // It also keeps track of the key presses under way. A key press travels from the focused control
 // up to its window, one filter call per step; a handler that acts on the key and opens a box on
 // the way cannot tell by the focus whether a later step is the same press, but it can ask here.
+//
+// Before Qt starts, it gives a start outside a login session a private runtime folder
+// (SetRuntimeDirWhenUnset), so that the program and every test start without Qt's warning.
 class ProgramApplication : public QApplication {
   Q_OBJECT
 public:
