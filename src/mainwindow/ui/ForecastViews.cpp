@@ -65,6 +65,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   picker_ = new ColorPickerWidget(state.colors.Colors, &client_);
   bar_ = new SelectorBarView(viewer.Selectors(), client_);
   bar_->AfterHandler = [this] { Refresh(); };
+  bar_->Row().stackUnder(options_); // over the map only
   // Tab from the map goes along the bar first, left to right, before any open frame or window.
   QWidget *previous = map_;
   for (QWidget *next : std::initializer_list<QWidget *>{
