@@ -102,6 +102,19 @@ void Floor(benchmark::State &st, int cols, int rows) {
   Counters(st, cols, rows);
 }
 
+// A new background (a map change, Hide/Show Circles, a task): at a finer ratio it is enlarged
+// smoothly once. The argument is the pixel ratio in hundredths.
+void BM_SetBackground(benchmark::State &st) {
+  Canvas canvas;
+  canvas.SetPixelRatio(static_cast<double>(st.range(0)) / 100);
+  QImage picture(bench::PictureWidth, bench::PictureHeight, QImage::Format_RGB32);
+  picture.fill(QColor(200, 220, 200));
+  for (auto _ : st) {
+    canvas.SetPicture(picture);
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+}
+
 void BM_RedrawFullWindow(benchmark::State &st) { Redraw(st, 301, 225); }
 void BM_RedrawSmallWindow(benchmark::State &st) { Redraw(st, 51, 51); }
 void BM_RedrawFullWindowFloor(benchmark::State &st) { Floor(st, 301, 225); }
@@ -111,6 +124,7 @@ BENCHMARK(BM_RedrawFullWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullWindow)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawSmallWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawSmallWindow)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetBackground)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelvara
