@@ -116,7 +116,7 @@ private:
   QPainter &Painter();
   void EndPainting();
   void FillDisc(QPointF centre, double radiusPixels, QRgb color);
-  // A point in backing pixels, and a length in map pixels as backing pixels.
+  // A point in backing pixels; the backing picture's size for the map's size and the ratio.
   QPointF ToBacking(double x, double y) const;
   QSize BackingSize() const;
   // The pen for a line of drawWidth_ map pixels: whole backing pixels, so that a ring or a
