@@ -36,10 +36,12 @@ struct Scene {
   ColorScaleEngine engine{colorState, table, sel, state};
   ForecastPainter painter{sel, data, grid, map, engine, state, dialogs};
 
-  // A window of cols x rows points spread evenly over the whole picture.
-  Scene(int cols, int rows) {
+  // A window of cols x rows points spread evenly over the whole picture, kept at the given
+  // density (backing pixels per map pixel, the screen's device pixel ratio).
+  Scene(int cols, int rows, double pixelRatio = 1) {
     QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
     picture.fill(QColor(200, 220, 200));
+    map.map.SetPixelRatio(pixelRatio);
     map.map.SetPicture(picture);
     map.map.SetScale(Left, Top, Right - Left, Bottom - Top);
     map.ViewLeft = map.WindowLeftLon = map.ImageLeft = Left;

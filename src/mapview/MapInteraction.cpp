@@ -156,7 +156,7 @@ bool MapInteraction::SaveBMP(const QString &folder) {
   const QString path = QDir(folder).filePath(QStringLiteral("Print.bmp"));
   QSaveFile file(path);
   bool saved = file.open(QIODevice::WriteOnly) && map_.state.map.HasPicture() &&
-               map_.state.map.Image().save(&file, "BMP");
+               map_.state.map.MapSizeImage().save(&file, "BMP");
   saved = saved && file.commit();
   if (!saved)
     map_.dialogs.Message(QStringLiteral("The map picture could not be saved to ") + path);

@@ -173,15 +173,13 @@ void ForecastPainter::DrawThermals() {
     const double lon = (*it)[4] * Pi / 180;
     const double lat = (*it)[3] * Pi / 180;
     const QPointF centre = m.ToPixel(lon, lat);
-    const int px = static_cast<int>(std::floor(centre.x()));
-    const int py = static_cast<int>(std::floor(centre.y()));
     // A record whose circle misses the picture is neither looked at nor drawn.
     if (!(centre.x() > -radiusPixels && centre.x() < m.PixelWidth() + radiusPixels &&
           centre.y() > -radiusPixels && centre.y() < m.PixelHeight() + radiusPixels))
       continue;
     QColor k = value < ThermalWeakBelow ? yellow : red;
-    if (k == yellow && px >= 0 && py >= 0 && px < m.PixelWidth() && py < m.PixelHeight() &&
-        m.Image().pixel(px, py) == red.rgb())
+    if (k == yellow && centre.x() >= 0 && centre.y() >= 0 && centre.x() < m.PixelWidth() &&
+        centre.y() < m.PixelHeight() && m.PixelAt(lon, lat) == red.rgb())
       k = black;
     m.SetFillColor(k);
     m.Circle(lon, lat, radius, k);

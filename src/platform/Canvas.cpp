@@ -13,20 +13,77 @@ Canvas::Canvas() : font_(QStringLiteral("Arial")) {
 
 Canvas::~Canvas() { EndPainting(); }
 
+namespace {
+
+constexpr int DotsPerMeterAt96Dpi = 3780; // font points convert to the pixels a screen shows
+
+} // namespace
+
 void Canvas::SetPicture(QImage picture) {
   EndPainting();
+  width_ = picture.width();
+  height_ = picture.height();
+  if (!picture.isNull() && ratio_ != 1)
+    picture = picture.scaled(BackingSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   image_ = std::move(picture);
   if (!image_.isNull() && image_.format() != QImage::Format_RGB32 &&
       image_.format() != QImage::Format_ARGB32_Premultiplied)
     image_ = image_.convertToFormat(QImage::Format_RGB32);
-  image_.setDotsPerMeterX(3780); // 96 dpi: font points convert to the pixels a screen shows
-  image_.setDotsPerMeterY(3780);
-  SetScale(0, 0, image_.width(), image_.height());
+  UseBackingDensity();
+  SetScale(0, 0, width_, height_);
+}
+
+void Canvas::SetPixelRatio(double ratio) {
+  if (!(ratio > 0) || !std::isfinite(ratio) || ratio == ratio_)
+    return;
+  EndPainting();
+  ratio_ = ratio;
+  if (!image_.isNull()) {
+    image_ = image_.scaled(BackingSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image_.format() != QImage::Format_RGB32 &&
+        image_.format() != QImage::Format_ARGB32_Premultiplied)
+      image_ = image_.convertToFormat(QImage::Format_RGB32);
+  }
+  UseBackingDensity();
+}
+
+QSize Canvas::BackingSize() const {
+  return {std::max(1, static_cast<int>(std::lround(width_ * ratio_))),
+          std::max(1, static_cast<int>(std::lround(height_ * ratio_)))};
+}
+
+// Text drawn into the backing picture is laid out for its density: a point is ratio times as
+// many backing pixels as map pixels.
+void Canvas::UseBackingDensity() {
+  if (image_.isNull())
+    return;
+  const int dots = static_cast<int>(std::lround(DotsPerMeterAt96Dpi * ratio_));
+  image_.setDotsPerMeterX(dots);
+  image_.setDotsPerMeterY(dots);
+  image_.setDevicePixelRatio(1); // drawn in backing pixels: the canvas does the scaling
 }
 
 const QImage &Canvas::Image() {
   EndPainting();
   return image_;
+}
+
+QImage Canvas::MapSizeImage() {
+  EndPainting();
+  if (image_.isNull() || image_.size() == QSize(width_, height_))
+    return image_;
+  QImage picture = image_.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  picture.setDotsPerMeterX(DotsPerMeterAt96Dpi);
+  picture.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+  return picture;
+}
+
+QRgb Canvas::PixelAt(double x, double y) {
+  EndPainting();
+  const QPointF at = ToBacking(x, y);
+  if (!(at.x() >= 0 && at.y() >= 0 && at.x() < image_.width() && at.y() < image_.height()))
+    return qRgb(0, 0, 0);
+  return image_.pixel(static_cast<int>(at.x()), static_cast<int>(at.y()));
 }
 
 void Canvas::SetScale(double scaleLeft, double scaleTop, double scaleWidth, double scaleHeight) {
@@ -37,13 +94,23 @@ void Canvas::SetScale(double scaleLeft, double scaleTop, double scaleWidth, doub
 }
 
 QPointF Canvas::ToPixel(double x, double y) const {
+  return {(x - scaleLeft_) * width_ / scaleWidth_, (y - scaleTop_) * height_ / scaleHeight_};
+}
+
+QPointF Canvas::FromPixel(QPointF pixel) const {
+  return {scaleLeft_ + pixel.x() * scaleWidth_ / width_,
+          scaleTop_ + pixel.y() * scaleHeight_ / height_};
+}
+
+QPointF Canvas::ToBacking(double x, double y) const {
   return {(x - scaleLeft_) * image_.width() / scaleWidth_,
           (y - scaleTop_) * image_.height() / scaleHeight_};
 }
 
-QPointF Canvas::FromPixel(QPointF pixel) const {
-  return {scaleLeft_ + pixel.x() * scaleWidth_ / image_.width(),
-          scaleTop_ + pixel.y() * scaleHeight_ / image_.height()};
+double Canvas::PenWidth() const {
+  if (ratio_ == 1)
+    return drawWidth_;
+  return std::max(1.0, std::round(drawWidth_ * ratio_));
 }
 
 void Canvas::SetFontName(const QString &family) {
@@ -102,14 +169,14 @@ void Canvas::Circle(double x, double y, double radius, QColor outline) {
   if (image_.isNull())
     return;
   QPainter &p = Painter();
-  const QPointF c = ToPixel(x, y);
+  const QPointF c = ToBacking(x, y);
   const double r = std::abs(radius * image_.width() / scaleWidth_);
   // A disc outlined in its own colour: a wider pen only reaches half its width further out.
   if (filled_ && fillColor_ == outline && outline.alpha() == 255) {
-    FillDisc(c, r + std::max(drawWidth_ - 1, 0) / 2.0, outline.rgb());
+    FillDisc(c, r + std::max(PenWidth() - 1, 0.0) / 2.0, outline.rgb());
     return;
   }
-  p.setPen(QPen(outline, drawWidth_));
+  p.setPen(QPen(outline, PenWidth()));
   if (filled_)
     p.setBrush(fillColor_);
   else
@@ -166,19 +233,19 @@ void Canvas::Line(double x1, double y1, double x2, double y2, QColor color) {
   if (image_.isNull())
     return;
   QPainter &p = Painter();
-  p.setPen(QPen(color, drawWidth_));
-  p.drawLine(ToPixel(x1, y1), ToPixel(x2, y2));
+  p.setPen(QPen(color, PenWidth()));
+  p.drawLine(ToBacking(x1, y1), ToBacking(x2, y2));
 }
 
 bool Canvas::Box(double x1, double y1, double x2, double y2, QColor color, bool filled) {
   if (image_.isNull())
     return false;
   QPainter &p = Painter();
-  const QRectF r = QRectF(ToPixel(x1, y1), ToPixel(x2, y2)).normalized();
+  const QRectF r = QRectF(ToBacking(x1, y1), ToBacking(x2, y2)).normalized();
   if (filled) {
     p.fillRect(r, color);
   } else {
-    p.setPen(QPen(color, drawWidth_));
+    p.setPen(QPen(color, PenWidth()));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
   }
@@ -190,26 +257,29 @@ void Canvas::Print(double x, double y, const QString &text) {
     return;
   QPainter &p = Painter();
   p.setPen(foreColor_);
-  const QPointF topLeft = ToPixel(x, y);
-  p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics_->ascent()), text);
+  const QPointF topLeft = ToBacking(x, y);
+  p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics_->ascent() * ratio_), text);
 }
 
 Canvas::TextStamp Canvas::MakeTextStamp(const QString &text) const {
   TextStamp stamp;
   stamp.font = font_;
   stamp.color = foreColor_;
-  // A pixel of room each side for glyphs that overhang their advance.
-  const int width = static_cast<int>(std::ceil(metrics_->horizontalAdvance(text))) + 2;
-  const int height = static_cast<int>(std::ceil(metrics_->height()));
+  stamp.ratio = ratio_;
+  // Laid out at the backing picture's density. A pixel of room each side for glyphs that
+  // overhang their advance, and a row below for a finer density's rounding.
+  const int width = static_cast<int>(std::ceil(metrics_->horizontalAdvance(text) * ratio_)) + 2;
+  const int height = static_cast<int>(std::ceil(metrics_->height() * ratio_)) + (ratio_ == 1 ? 0 : 1);
   QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-  picture.setDotsPerMeterX(image_.isNull() ? 3780 : image_.dotsPerMeterX());
-  picture.setDotsPerMeterY(image_.isNull() ? 3780 : image_.dotsPerMeterY());
+  const int dots = static_cast<int>(std::lround(DotsPerMeterAt96Dpi * ratio_));
+  picture.setDotsPerMeterX(dots);
+  picture.setDotsPerMeterY(dots);
   picture.fill(Qt::transparent);
   {
     QPainter p(&picture);
     p.setFont(font_);
     p.setPen(foreColor_);
-    p.drawText(QPointF(1, metrics_->ascent()), text);
+    p.drawText(QPointF(1, metrics_->ascent() * ratio_), text);
   }
   // Only the rows and columns with ink are kept; the offset says where they start.
   int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
@@ -236,7 +306,7 @@ void Canvas::Stamp(double x, double y, const TextStamp &stamp) {
   if (image_.isNull() || stamp.picture.isNull())
     return;
   Painter(); // the picture is unshared while a painter is open; see FillDisc
-  const QPointF topLeft = ToPixel(x, y);
+  const QPointF topLeft = ToBacking(x, y);
   if (!std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y()))
     return;
   const double left = std::round(topLeft.x()) + stamp.offsetX;
@@ -267,11 +337,11 @@ void Canvas::Stamp(double x, double y, const TextStamp &stamp) {
 }
 
 double Canvas::TextWidth(const QString &text) const {
-  return std::abs(metrics_->horizontalAdvance(text) * scaleWidth_ / image_.width());
+  return std::abs(metrics_->horizontalAdvance(text) * scaleWidth_ / width_);
 }
 
 double Canvas::TextHeight(const QString &) const {
-  return std::abs(metrics_->height() * scaleHeight_ / image_.height());
+  return std::abs(metrics_->height() * scaleHeight_ / height_);
 }
 
 void Canvas::Clear(QColor color) {

@@ -17,6 +17,13 @@ namespace kelvara {
 // (for the map: longitude and latitude in radians) to its pixels. Drawing happens in user
 // units; sizes of text come back in user units too.
 //
+// The picture has a size in pixels of its own (the map's pixels: what the geo-reference, the
+// mouse and the window's layout count in) and is kept at a pixel ratio, the screen's density:
+// on a screen scaled to 150 % the backing QImage has 1.5 times as many pixels each way. The
+// background handed to SetPicture is enlarged smoothly once; everything drawn afterwards is
+// drawn at the finer density, so circles and text stay sharp where the window shows the backing
+// picture pixel for pixel.
+//
 // A QPainter stays open on the picture between drawing calls, because opening one per circle
 // would dominate a full-grid redraw; Image() closes it so that the caller sees finished pixels.
 class Canvas {
@@ -26,12 +33,24 @@ public:
   Canvas(const Canvas &) = delete;
   Canvas &operator=(const Canvas &) = delete;
 
-  // Replaces the picture; the scale becomes the pixel grid (0, 0, width, height).
+  // Replaces the picture; the picture's own pixels become the map's pixels, and the scale
+  // becomes their grid (0, 0, width, height).
   void SetPicture(QImage picture);
+  // The backing picture, PixelRatio() times the size in the map's pixels (rounded), for showing.
   const QImage &Image();
-  int PixelWidth() const { return image_.width(); }
-  int PixelHeight() const { return image_.height(); }
+  // The picture at the size of the map's pixels (reduced smoothly from a finer backing picture),
+  // for saving.
+  QImage MapSizeImage();
+  // The backing picture's colour under the point (x, y) in user units; black outside.
+  QRgb PixelAt(double x, double y);
+  int PixelWidth() const { return width_; }
+  int PixelHeight() const { return height_; }
   bool HasPicture() const { return !image_.isNull(); }
+
+  // Backing pixels per pixel of the map. A picture already there is resampled to the new
+  // density (softly: the next redraw paints it sharp).
+  void SetPixelRatio(double ratio);
+  double PixelRatio() const { return ratio_; }
 
   // User scale: the picture's left edge is scaleLeft, its top edge scaleTop; widths and heights
   // may be negative (latitude grows upwards while pixel rows grow downwards).
@@ -41,11 +60,11 @@ public:
   double ScaleWidth() const { return scaleWidth_; }
   double ScaleHeight() const { return scaleHeight_; }
 
+  // A point in the map's pixels, and back.
   QPointF ToPixel(double x, double y) const;
-  // The user coordinates of a pixel position.
   QPointF FromPixel(QPointF pixel) const;
-  // User units per pixel horizontally.
-  double UnitsPerPixelX() const { return scaleWidth_ / image_.width(); }
+  // User units per pixel of the map horizontally.
+  double UnitsPerPixelX() const { return scaleWidth_ / width_; }
 
   // Drawing settings, kept until changed.
   void SetFontName(const QString &family);
@@ -70,15 +89,17 @@ public:
   // it is needed, so that a label repeated over a grid is laid out and rasterised only once.
   struct TextStamp {
     QImage picture;  // premultiplied ARGB, cropped to the ink
-    int offsetX = 0; // where the picture starts relative to the text's top-left, pixels
+    int offsetX = 0; // where the picture starts relative to the text's top-left, backing pixels
     int offsetY = 0;
-    QFont font;      // the font and colour it was printed in
+    QFont font;      // the font, colour and pixel ratio it was printed in
     QColor color;
+    double ratio = 1;
   };
   // In the current font and fore colour.
   TextStamp MakeTextStamp(const QString &text) const;
   bool StampIsCurrent(const TextStamp &stamp) const {
-    return !stamp.picture.isNull() && stamp.color == foreColor_ && stamp.font == font_;
+    return !stamp.picture.isNull() && stamp.color == foreColor_ && stamp.font == font_ &&
+           stamp.ratio == ratio_;
   }
   // The stamp with its top-left corner at (x, y), blended over the picture.
   void Stamp(double x, double y, const TextStamp &stamp);
@@ -95,8 +116,17 @@ private:
   QPainter &Painter();
   void EndPainting();
   void FillDisc(QPointF centre, double radiusPixels, QRgb color);
+  // A point in backing pixels; the backing picture's size for the map's size and the ratio.
+  QPointF ToBacking(double x, double y) const;
+  QSize BackingSize() const;
+  // The pen for a line of drawWidth_ map pixels: whole backing pixels, so that a ring or a
+  // line has one even width all along.
+  double PenWidth() const;
+  void UseBackingDensity();
 
   QImage image_;
+  int width_ = 0, height_ = 0; // in the map's pixels
+  double ratio_ = 1;
   std::unique_ptr<QPainter> painter_;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
   QFont font_;

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <cmath>
 
 namespace kelvara {
 
@@ -34,19 +33,12 @@ QPoint QtScreen::CursorPos() {
   QScreen *screen = ScreenUnderCursor();
   if (!screen)
     return QPoint();
-  const QPointF logical = QCursor::pos(screen) - screen->geometry().topLeft();
-  const double ratio = screen->devicePixelRatio();
-  return QPoint(static_cast<int>(std::floor(logical.x() * ratio)),
-                static_cast<int>(std::floor(logical.y() * ratio)));
+  return QCursor::pos(screen) - screen->geometry().topLeft();
 }
 
 QSize QtScreen::ScreenSize() {
   QScreen *screen = ScreenUnderCursor();
-  if (!screen)
-    return QSize();
-  const double ratio = screen->devicePixelRatio();
-  return QSize(static_cast<int>(std::lround(screen->geometry().width() * ratio)),
-               static_cast<int>(std::lround(screen->geometry().height() * ratio)));
+  return screen ? screen->geometry().size() : QSize();
 }
 
 QImage QtScreen::GrabDesktop() {
@@ -54,7 +46,12 @@ QImage QtScreen::GrabDesktop() {
   if (!screen)
     return QImage();
   QImage picture = screen->grabWindow(0).toImage();
-  // The map works in plain pixels: one picture pixel is one screen pixel.
+  if (picture.isNull())
+    return picture;
+  // The grab comes in the screen's physical pixels.
+  const QSize size = screen->geometry().size();
+  if (picture.size() != size)
+    picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   picture.setDevicePixelRatio(1);
   return picture.convertToFormat(QImage::Format_RGB32);
 }

@@ -25,8 +25,10 @@ public:
   virtual QImage GrabDesktop() = 0;
 };
 
-// The real screen: the one under the cursor, in device pixels (a screen scaled by the desktop
-// gives its physical pixels, and the cursor is scaled to match).
+// The real screen: the one under the cursor, in the pixels the program's windows measure in. On
+// a screen the desktop scales (150 %), the photograph is reduced to that size, so that a map
+// captured there is as large in the window as it was on the screen and its corners are where
+// the cursor showed them.
 class QtScreen : public Screen {
 public:
   QString GrabRefusal() const override;

@@ -1,5 +1,6 @@
 #include "SelectorFixture.h"
 
+#include "mainwindow/SelectorLayout.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeLists.h"
 #include "mainwindow/ui/SelectorBarView.h"
@@ -176,6 +177,47 @@ TEST_F(SelectorBarViewTest, LongTextsAreShownWholeFromTheirStart) {
   view->Render();
   EXPECT_GT(view->Box(BarSelector::Date).font().pointSizeF(), design);
   EXPECT_EQ(view->Box(BarSelector::Date).font().pointSizeF(), 9.0);
+}
+
+// The bar owns its row across the window: a map dragged up under the bar shows neither between
+// the boxes nor right of the last button, and the mouse over the row's background is the mouse
+// over the bare window. The lists are written in the window's font.
+TEST_F(SelectorBarViewTest, TheBarsRowIsTheBarsAndItsListsUseTheWindowsFont) {
+  auto *under = new QWidget(&client);
+  QPalette red = under->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  under->setPalette(red);
+  under->setAutoFillBackground(true);
+  under->setGeometry(0, 0, client.width(), 200);
+  under->lower();
+  under->show();
+  view->Render();
+
+  const int bottom = BarBottom(bar);
+  ASSERT_GT(bottom, 15);
+  const auto redPixels = [this](QRect area) {
+    const QImage shot = client.grab(area).toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        count += shot.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(redPixels(QRect(0, 0, client.width(), bottom)), 0);
+  EXPECT_GT(redPixels(QRect(0, bottom, client.width(), 10)), 0) << "the map below the row";
+
+  view->DropButton(BarSelector::Parameter).click();
+  ASSERT_TRUE(view->List(BarSelector::Parameter).isVisible());
+  QWidget &row = view->Row();
+  QMouseEvent move(QEvent::MouseMove, QPointF(client.width() - 5, 5),
+                   row.mapToGlobal(QPointF(client.width() - 5, 5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&row, &move);
+  EXPECT_FALSE(view->List(BarSelector::Parameter).isVisible());
+
+  for (BarSelector s : {BarSelector::Map, BarSelector::Date, BarSelector::Parameter,
+                        BarSelector::Time})
+    EXPECT_EQ(view->List(s).font(), client.font());
 }
 
 } // namespace

@@ -98,6 +98,38 @@ TEST_F(ColorScaleWidgetTest, CaptionLineTouchesNothingBelowIt) {
     ASSERT_EQ(shot.pixelColor(x, ScaleCaptionHeight), background) << x;
 }
 
+// The commands under the bar are written in the window's own font whichever of them are shown:
+// each is wide enough for its caption, and they stay apart and inside the window.
+TEST_F(ColorScaleWidgetTest, CommandsKeepTheWindowsFontAndRoomForTheirCaptions) {
+  LayOut(0, 100);
+  ColorScaleWindowModel &w = state.Window;
+  struct Case {
+    bool revertDefault, revertUnsaved, revertSaved;
+  } cases[] = {{true, false, false}, {true, true, false}, {false, true, true},
+               {true, false, true},  {false, false, false}};
+  for (const Case &c : cases) {
+    w.reverttoDrZarns.Visible = c.revertDefault;
+    w.Reverttounsaveduser.Visible = c.revertUnsaved;
+    w.reverttosaveduser.Visible = c.revertSaved;
+    ColorScaleWidget widget(w);
+    widget.Refresh();
+    std::vector<QRect> places;
+    for (const QPushButton *b : widget.findChildren<QPushButton *>()) {
+      if (!b->isVisibleTo(&widget) || b->text() == QStringLiteral("X"))
+        continue;
+      const std::string what = b->text().toStdString();
+      EXPECT_EQ(b->font(), widget.font()) << what;
+      EXPECT_GE(b->width(), QFontMetrics(widget.font()).horizontalAdvance(b->text()) + 8) << what;
+      EXPECT_GE(b->x(), 0) << what;
+      EXPECT_LE(b->geometry().right(), widget.width() - 1) << what;
+      for (const QRect &other : places)
+        EXPECT_FALSE(other.intersects(b->geometry())) << what;
+      places.push_back(b->geometry());
+    }
+    EXPECT_EQ(places.size(), 1u + c.revertDefault + c.revertUnsaved + c.revertSaved);
+  }
+}
+
 // The data's smallest and largest values stand centred under the bar's ends; a long number
 // there (a negative minimum above all) must not lose its sign or digits at the window's edges.
 TEST_F(ColorScaleWidgetTest, EndValuesStayWholeInsideTheWindow) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <vector>
 
 namespace kelvara {
 namespace {
@@ -483,6 +484,83 @@ TEST_F(PainterTest, ThermalsOverlayDrawsWeakAndStrongRecordsOnly) {
     EXPECT_EQ(map.map.Image(), before) << c.name;
     EXPECT_EQ(state.Maintenance.LesznoCount, 0) << c.name;
   }
+}
+
+// Grey levels of a square of the picture around a centre, row by row.
+std::vector<int> GreyPatch(const QImage &image, QPoint centre, int half) {
+  std::vector<int> grey;
+  for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+    for (int x = centre.x() - half; x <= centre.x() + half; ++x)
+      grey.push_back(qGray(image.pixel(x, y)));
+  return grey;
+}
+
+// How sharp the edges of a patch are: the summed square of the steps between neighbours over
+// the summed steps. A text edge drawn in one step of grey scores high; the same edge enlarged
+// from a coarser picture is spread over several smaller steps and scores lower.
+double EdgeSharpness(const std::vector<int> &grey, int side) {
+  double squares = 0, steps = 0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int here = grey[static_cast<size_t>(y * side + x)];
+      if (x + 1 < side) {
+        const double d = std::abs(here - grey[static_cast<size_t>(y * side + x + 1)]);
+        squares += d * d, steps += d;
+      }
+      if (y + 1 < side) {
+        const double d = std::abs(here - grey[static_cast<size_t>((y + 1) * side + x)]);
+        squares += d * d, steps += d;
+      }
+    }
+  return steps > 0 ? squares / steps : 0;
+}
+
+// On a screen scaled to 150 % the picture is kept at 1.5 backing pixels per map pixel: circles
+// and labels are drawn at that density, not drawn at the map's size and enlarged, while the
+// geo-reference and the saved picture keep the map's own pixels.
+TEST_F(PainterTest, AtPixelRatioOneAndAHalfLabelsAreDrawnAtTheScreensDensity) {
+  const double lon = Left + 0.02, lat = Bottom + 0.02;
+  const auto draw = [&](double ratio) {
+    SetUp();
+    map.map.SetPixelRatio(ratio);
+    map.DataFontsize = 12;
+    Fill(P, 48);
+    painter.RedrawZizadez();
+    return map.map.Image().copy();
+  };
+  const QImage single = draw(1);
+  const QImage fine = draw(1.5);
+
+  ASSERT_EQ(fine.size(), QSize(600, 600));
+  EXPECT_EQ(map.map.PixelWidth(), 400);
+  EXPECT_EQ(map.map.PixelHeight(), 400);
+  EXPECT_EQ(map.map.ToPixel(lon, lat), QPointF(200, 200)) << "the geo-reference keeps map pixels";
+  EXPECT_EQ(map.map.FromPixel(QPointF(200, 200)), QPointF(lon, lat));
+  EXPECT_EQ(map.map.MapSizeImage().size(), QSize(400, 400)) << "saved at the map's size";
+  // The circle of radius 20 map pixels is 30 backing pixels around the point's backing place.
+  EXPECT_EQ(fine.pixelColor(300 - 28, 300), Yellow);
+  EXPECT_EQ(fine.pixelColor(300 - 32, 300), Grey);
+  EXPECT_EQ(fine.pixelColor(300, 300 + 28), Yellow);
+  EXPECT_EQ(fine.pixelColor(300, 300 + 32), Grey);
+
+  // The label "48" around the point: as sharp as text drawn at this density, and sharper than
+  // the single-density picture enlarged.
+  constexpr int Half = 14;
+  constexpr int Side = 2 * Half + 1;
+  const QImage enlarged = single.scaled(600, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const std::vector<int> finePatch = GreyPatch(fine, {300, 300}, Half);
+  const std::vector<int> enlargedPatch = GreyPatch(enlarged, {300, 300}, Half);
+  int dark = 0;
+  for (int g : finePatch)
+    dark += g < 80 ? 1 : 0;
+  ASSERT_GT(dark, 20) << "the label is there";
+  EXPECT_NE(finePatch, enlargedPatch);
+  EXPECT_NE(finePatch, GreyPatch(single.scaled(600, 600), {300, 300}, Half))
+      << "not the single-density label enlarged pixel by pixel either";
+  const double sharp = EdgeSharpness(finePatch, Side);
+  const double soft = EdgeSharpness(enlargedPatch, Side);
+  EXPECT_GT(sharp, 1.25 * soft) << "sharpness " << sharp << " against " << soft
+                                << " for the enlarged single-density label";
 }
 
 } // namespace

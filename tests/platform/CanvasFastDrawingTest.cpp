@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace kelvara {
 namespace {
 
@@ -78,6 +81,54 @@ TEST(CanvasFastDrawingTest, AbsurdlyLargeDiscsFillThePictureOrAreLeftOut) {
       for (int x = 0; x < 40; ++x)
         blue += canvas.Image().pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
     EXPECT_EQ(blue, c.fills ? 40 * 30 : 0) << c.x << " " << c.radius;
+  }
+}
+
+// A picture kept at a finer density than the map's pixels: whichever comes first, the picture or
+// the ratio, it has the ratio's backing size while positions, text sizes and the saved picture
+// stay in the map's pixels; a label made at another density is made again.
+TEST(CanvasFastDrawingTest, APixelRatioRefinesTheBackingPictureOnly) {
+  struct Case {
+    double ratio;
+    bool ratioFirst;
+    QSize backing;
+  } cases[] = {{1.5, true, {150, 90}}, {1.5, false, {150, 90}}, {1.25, true, {125, 75}},
+               {2, false, {200, 120}}};
+  for (const Case &c : cases) {
+    Canvas canvas;
+    if (c.ratioFirst)
+      canvas.SetPixelRatio(c.ratio);
+    canvas.SetPicture(Grey(100, 60));
+    canvas.SetScale(-1, 1, 2, -1.2); // two units across, latitude-like upwards
+    canvas.SetFontSize(10);
+    const double textWidth = canvas.TextWidth(QStringLiteral("123"));
+    const Canvas::TextStamp stamp = canvas.MakeTextStamp(QStringLiteral("123"));
+    if (!c.ratioFirst)
+      canvas.SetPixelRatio(c.ratio);
+    const std::string what = std::to_string(c.ratio) + (c.ratioFirst ? " first" : " after");
+
+    EXPECT_EQ(canvas.Image().size(), c.backing) << what;
+    EXPECT_EQ(canvas.PixelWidth(), 100) << what;
+    EXPECT_EQ(canvas.PixelHeight(), 60) << what;
+    EXPECT_EQ(canvas.ToPixel(0, 0.4), QPointF(50, 30)) << what;
+    EXPECT_DOUBLE_EQ(canvas.TextWidth(QStringLiteral("123")), textWidth) << what;
+    EXPECT_EQ(canvas.StampIsCurrent(stamp), c.ratioFirst) << what;
+
+    canvas.SetFilled(true);
+    canvas.SetFillColor(Qt::red);
+    canvas.Circle(0, 0.4, 0.2, Qt::red); // 10 map pixels
+    EXPECT_EQ(canvas.PixelAt(0, 0.4), qRgb(255, 0, 0)) << what;
+    EXPECT_EQ(canvas.PixelAt(0.3, 0.4), qRgb(128, 128, 128)) << what;
+    // The disc's radius is ratio times 10 backing pixels, on whole pixels around the centre.
+    const int reach = static_cast<int>(std::lround(10 * c.ratio));
+    const QPoint centre(c.backing.width() / 2, c.backing.height() / 2);
+    EXPECT_EQ(canvas.Image().pixelColor(centre.x() + reach - 2, centre.y()), QColor(Qt::red)) << what;
+    EXPECT_EQ(canvas.Image().pixelColor(centre.x() + reach + 3, centre.y()), QColor(128, 128, 128))
+        << what;
+    const QImage saved = canvas.MapSizeImage();
+    EXPECT_EQ(saved.size(), QSize(100, 60)) << what;
+    EXPECT_EQ(saved.pixelColor(50, 30), QColor(Qt::red)) << what;
+    EXPECT_EQ(saved.pixelColor(5, 5), QColor(128, 128, 128)) << what;
   }
 }
 

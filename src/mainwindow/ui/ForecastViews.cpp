@@ -49,6 +49,12 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   // Bottom to top: the map, the frame, the colour window, the bar. Of the frame and the colour
   // window, the one opened last comes to the front; the bar stays over both.
   map_ = new MapPictureWidget(state.map, &client_);
+  // What is drawn over the map and into the colour bar is drawn at the screen's density.
+  UsePixelRatio(map_->devicePixelRatioF());
+  connect(map_, &MapPictureWidget::PixelRatioChanged, this, [this](double ratio) {
+    UsePixelRatio(ratio);
+    Refresh();
+  });
   map_->setMouseTracking(true);
   // The map holds the keyboard when nothing else needs it: the window's keys act there.
   map_->setFocusPolicy(Qt::StrongFocus);
@@ -59,6 +65,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   picker_ = new ColorPickerWidget(state.colors.Colors, &client_);
   bar_ = new SelectorBarView(viewer.Selectors(), client_);
   bar_->AfterHandler = [this] { Refresh(); };
+  bar_->Row().stackUnder(options_); // over the map only
   // Tab from the map goes along the bar first, left to right, before any open frame or window.
   QWidget *previous = map_;
   for (QWidget *next : std::initializer_list<QWidget *>{
@@ -235,6 +242,11 @@ void ForecastViews::WireMapMouse(Filesform &window) {
     viewer_.Interaction().MouseUp(ButtonCode(b), p.x(), p.y());
     Refresh();
   });
+}
+
+void ForecastViews::UsePixelRatio(double ratio) {
+  state_.map.map.SetPixelRatio(ratio);
+  state_.colors.Window.sl.Picture.SetPixelRatio(ratio);
 }
 
 QMenu *ForecastViews::PopupMenu() const { return popup_; }

@@ -65,6 +65,8 @@ private:
   void ShowTaskForm();
   // The window's size as the map code sees it.
   void UpdateMetrics();
+  // The density the map picture and the colour bar are kept at: the screen's device pixel ratio.
+  void UsePixelRatio(double ratio);
   // "Map Options" in the middle of the window and below the selector bar, no larger than the
   // room there; the busy line at its bottom-left corner.
   QRect OptionsPlace() const;

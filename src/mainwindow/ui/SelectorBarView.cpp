@@ -4,6 +4,7 @@
 #include "mainwindow/DateChange.h"
 #include "mainwindow/MapChoice.h"
 #include "mainwindow/SelectorContext.h"
+#include "mainwindow/SelectorLayout.h"
 #include "mainwindow/SelectorLists.h"
 #include "mainwindow/TimeLists.h"
 #include "mainwindow/TimeStep.h"
@@ -50,14 +51,6 @@ void ShowWhole(QLineEdit &box, BarSelector s) {
   box.setCursorPosition(0);
 }
 
-// The lists use the window's own font, a fixed-pitch one.
-QFont ListFont() {
-  QFont f(QStringLiteral("Monospace"));
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPointSizeF(9);
-  return f;
-}
-
 // The bar stands over the map picture, which shares the client area with it.
 void Place(QWidget &w, const BarControl &c) {
   w.setGeometry(static_cast<int>(std::lround(c.Left)), static_cast<int>(std::lround(c.Top)),
@@ -84,6 +77,12 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
   client_.setMouseTracking(true);
   client_.installEventFilter(this);
 
+  // The bar's row in the window's background, under the bar's controls: the map shows nowhere
+  // in it, not even between the boxes. The mouse over it is the mouse over the bare window.
+  row_ = new QWidget(&client_);
+  row_->setAutoFillBackground(true);
+  row_->setMouseTracking(true);
+
   for (BarSelector s : Selectors) {
     const size_t i = Index(s);
     auto *box = new QLineEdit(&client_);
@@ -104,8 +103,8 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
     connect(button, &QToolButton::clicked, this, [this, s] { Run([&] { ToggleList(ctx_.bar, s); }); });
     buttons_[i] = button;
 
+    // The lists are written in the window's own font, like the window's other texts.
     auto *list = new QListWidget(&client_);
-    list->setFont(ListFont());
     list->hide();
     connect(list, &QListWidget::itemClicked, this,
             [this, s, list](QListWidgetItem *item) { Picked(s, list->row(item)); });
@@ -154,11 +153,14 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
 }
 
 double SelectorBarView::SampleHeight() const {
-  return std::ceil(QFontMetricsF(ListFont()).lineSpacing()) + 2;
+  return std::ceil(QFontMetricsF(client_.font()).lineSpacing()) + 2;
 }
 
 void SelectorBarView::Render() {
   SelectorBarModel &bar = ctx_.bar;
+  // The row goes while the busy line hides the bar.
+  row_->setGeometry(0, 0, client_.width(), BarBottom(bar));
+  row_->setVisible(bar.TextBox(BarSelector::Map).Visible);
   for (BarSelector s : Selectors) {
     const size_t i = Index(s);
     QLineEdit &box = *boxes_[i];

@@ -47,6 +47,10 @@ public:
   QPushButton &SliderOnButton() { return *slideron_; }
   QPushButton &OptionsOnButton() { return *optionson_; }
   QLabel &BusyLine() { return *pwait_; }
+  // The background of the bar's row (its two rows in a narrow window) across the whole window.
+  // It lies under the bar's controls; whoever stacks the window's other children keeps it over
+  // the map.
+  QWidget &Row() { return *row_; }
 
   // Run after each of the bar's handlers, so that the other views show what it changed.
   std::function<void()> AfterHandler;
@@ -64,6 +68,7 @@ private:
 
   SelectorContext &ctx_;
   QWidget &client_;
+  QWidget *row_ = nullptr;
   std::array<QLineEdit *, 4> boxes_{};
   std::array<QToolButton *, 4> buttons_{};
   std::array<QListWidget *, 4> lists_{};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kelvara {
@@ -155,6 +156,49 @@ void Place(QPushButton *button, const TwipsButton &model) {
   button->setVisible(model.Visible);
 }
 
+// The row of commands under the bar, in the window's font. A button whose caption is longer
+// than its designed width is widened; the buttons shown keep their order and designed places
+// where they can, move right to stay clear of a widened neighbour, and move left again from
+// the window's right edge. Only a font too large for the whole row falls back to the designed
+// places with captions set smaller.
+void PlaceButtonRow(const std::vector<std::pair<QPushButton *, const TwipsButton *>> &row,
+                    int windowWidth) {
+  constexpr int Gap = 4;
+  std::vector<QRect> places;
+  std::vector<size_t> shown;
+  int right = EdgeMargin - Gap;
+  for (size_t i = 0; i < row.size(); ++i) {
+    auto [button, model] = row[i];
+    button->setText(model->Caption);
+    button->setFont(button->parentWidget()->font());
+    QRect place = PixelRect(*model);
+    if (model->Visible) {
+      place.setWidth(std::max(place.width(), button->sizeHint().width()));
+      place.moveLeft(std::max(place.left(), right + Gap));
+      right = place.right();
+      shown.push_back(i);
+    }
+    places.push_back(place);
+  }
+  int limit = windowWidth - EdgeMargin - 1;
+  for (auto i = shown.rbegin(); i != shown.rend(); ++i) {
+    QRect &place = places[*i];
+    if (place.right() > limit)
+      place.moveRight(limit);
+    limit = place.left() - Gap - 1;
+  }
+  const bool fits = shown.empty() || places[shown.front()].left() >= EdgeMargin;
+  for (size_t i = 0; i < row.size(); ++i) {
+    auto [button, model] = row[i];
+    if (fits) {
+      button->setGeometry(places[i]);
+      button->setVisible(model->Visible);
+    } else {
+      Place(button, *model);
+    }
+  }
+}
+
 } // namespace
 
 int ColorScaleWidget::ToPixels(double twips) {
@@ -181,10 +225,11 @@ void ColorScaleWidget::Refresh() {
   setToolTip(model_.ToolTip);
   setGeometry(static_cast<int>(model_.Left), static_cast<int>(model_.Top), ToPixels(model_.Width),
               ToPixels(model_.Height));
-  Place(reverttoDrZarns_, model_.reverttoDrZarns);
-  Place(Reverttounsaveduser_, model_.Reverttounsaveduser);
-  Place(reverttosaveduser_, model_.reverttosaveduser);
-  Place(CopyFrom_, model_.CopyFrom);
+  PlaceButtonRow({{reverttoDrZarns_, &model_.reverttoDrZarns},
+                  {Reverttounsaveduser_, &model_.Reverttounsaveduser},
+                  {reverttosaveduser_, &model_.reverttosaveduser},
+                  {CopyFrom_, &model_.CopyFrom}},
+                 width());
   Place(hideslider_, model_.hideslider);
   const bool opening = model_.Visible && isHidden();
   setVisible(model_.Visible);

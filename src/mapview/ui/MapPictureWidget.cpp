@@ -42,11 +42,16 @@ void MapPictureWidget::Refresh() {
 }
 
 void MapPictureWidget::paintEvent(QPaintEvent *) {
+  if (devicePixelRatioF() != state_.map.PixelRatio())
+    QMetaObject::invokeMethod(
+        this, [this] { emit PixelRatioChanged(devicePixelRatioF()); }, Qt::QueuedConnection);
   QPainter painter(this);
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, width() - 1, height() - 1);
+  // The picture is kept at the screen's density, so it lands pixel for pixel on the screen.
   if (state_.map.HasPicture())
-    painter.drawImage(1, 1, state_.map.Image());
+    painter.drawImage(QRectF(1, 1, state_.map.PixelWidth(), state_.map.PixelHeight()),
+                      state_.map.Image());
   if (!task_)
     return;
   painter.setRenderHint(QPainter::Antialiasing);

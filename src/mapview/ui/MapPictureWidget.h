@@ -31,6 +31,9 @@ signals:
   void Pressed(Qt::MouseButton button, QPoint picturePixel);
   void Moved(Qt::MouseButtons buttons, QPoint picturePixel);
   void Released(Qt::MouseButton button, QPoint picturePixel);
+  // The window is shown at another density than the picture is kept at (it moved to a screen
+  // scaled otherwise). Sent after the paint that found it.
+  void PixelRatioChanged(double ratio);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
