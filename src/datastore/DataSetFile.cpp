@@ -400,25 +400,26 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
 
   QStringList names = QDir(folder).entryList(QDir::Files);
   std::sort(names.begin(), names.end());
-  const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString &name) {
-    return name.startsWith(stem, Qt::CaseInsensitive) &&
-           name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive);
-  });
-
-  const auto noData = [&] {
+  // A refused file (under another window, say) must not hide a good one of the same day: were
+  // the day taken as not stored, the next download would start it afresh and its save would
+  // write over the good file with only the new hours.
+  bool loaded = false;
+  for (const QString &name : std::as_const(names)) {
+    if (!name.startsWith(stem, Qt::CaseInsensitive) ||
+        !name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive))
+      continue;
+    if (hooks.ShowDownloadStatus)
+      hooks.ShowDownloadStatus(name);
+    if ((loaded = LoadDataSetFile(dataSet, appDir, name, dialogs)))
+      break;
+  }
+  if (!loaded) {
     dataSet.NColsLoaded = dataSet.NCols;
     dataSet.NRowsLoaded = dataSet.NRows;
     dataSet.NCols = 0;
     dataSet.NRows = 0;
     return false;
-  };
-  if (found == names.cend())
-    return noData();
-
-  if (hooks.ShowDownloadStatus)
-    hooks.ShowDownloadStatus(*found);
-  if (!LoadDataSetFile(dataSet, appDir, *found, dialogs))
-    return noData();
+  }
   if (hooks.RefreshParmTimes)
     hooks.RefreshParmTimes();
 

@@ -59,8 +59,9 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
 bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &name,
                      Dialogs &dialogs);
 
-// Loads the first stored data set of the current region and selected date and brings the
-// selectors and map up to date. False when none is stored (or the one found was refused).
+// Loads the first stored data set of the current region and selected date that is not refused
+// (each refused one has its message and is noted in DamagedFiles) and brings the selectors and
+// map up to date. False when none is stored or every one was refused.
 bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
                  const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
 

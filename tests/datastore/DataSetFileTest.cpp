@@ -329,6 +329,48 @@ TEST_F(DataSetFiles, ReadBinDataLoadsTheFirstMatchingFile) {
   EXPECT_TRUE(dialogs.History().empty());
 }
 
+// A refused file does not hide a good one of the same day that sorts after it; the save that
+// follows keeps the refused one aside and writes the good one with what it held.
+TEST_F(DataSetFiles, ReadBinDataGoesOnPastARefusedFileOfTheDay) {
+  Fill(3, 3);
+  ASSERT_TRUE(Save());
+  const QString good = Stem + QStringLiteral("_3C_3R.zzd");
+  const QString refused = Stem + QStringLiteral("_2C_3R.zzd"); // sorts first
+  const QByteArray damaged = dir.Read(Folder + good);
+  dir.Write(Folder + refused, damaged); // the body of 3 x 3 points under a name of 2 x 3
+  std::vector<QString> shown;
+  hooks.ShowDownloadStatus = [&](const QString &name) { shown.push_back(name); };
+
+  DataSet loaded;
+  ASSERT_TRUE(Read(loaded));
+  EXPECT_EQ(loaded.NCols, 3);
+  EXPECT_EQ(loaded.NRows, 3);
+  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History()[0].text.contains(refused + QStringLiteral(" is damaged")));
+  EXPECT_EQ(loaded.DamagedFiles, QStringList{dir.File(Folder + refused)});
+  EXPECT_EQ(shown.back(), good) << "the status shown is the loaded file's";
+
+  loaded.CellGrid(5, 5, 3, 3) = 1234; // a download adds to the day
+  loaded.DataChanged = true;
+  ASSERT_TRUE(SaveDataSetFile(loaded, selection, tables, dir.Path(), dialogs, hooks));
+  EXPECT_EQ(dir.Read(Folder + refused + QStringLiteral(".damaged")), damaged);
+  DataSet again;
+  dialogs.Clear();
+  ASSERT_TRUE(Read(again));
+  EXPECT_TRUE(dialogs.History().empty());
+  ExpectSame(loaded, again, ParmCount, DataSet::ItemsUsed);
+
+  // Every file of the day refused: no data, and each said so.
+  dir.Write(Folder + good, damaged.left(100));
+  dir.Write(Folder + refused, damaged);
+  dialogs.Clear();
+  EXPECT_FALSE(Read(again));
+  EXPECT_EQ(dialogs.History().size(), 2u);
+  EXPECT_EQ(again.NCols, 0);
+  EXPECT_EQ(again.NColsLoaded, 3);
+}
+
 TEST_F(DataSetFiles, ReadBinDataWithoutAStoredDataSet) {
   DataSet d;
   d.Allocate(2, 2);
