@@ -154,6 +154,13 @@ std::optional<QString> StoredWindowMismatch(const char *body, int parms, int tim
   return std::nullopt;
 }
 
+// A file (full path) of the day `dayStem` in `folder`.
+bool OfDay(const QString &path, const QString &folder, const QString &dayStem) {
+  const QFileInfo info(path);
+  return !dayStem.isEmpty() && QDir(info.path()) == QDir(folder) &&
+         info.fileName().startsWith(dayStem, Qt::CaseInsensitive);
+}
+
 // Where a damaged data set is kept: its name with ".damaged" added, or ".damaged2", ".damaged3" ...
 // when earlier copies are there, so that none replaces another. Such a name does not end in ".zzd",
 // so nothing that looks for data sets takes it for one.
@@ -173,15 +180,22 @@ QString DataSetDayStem(const QString &name) {
   return cols < 0 ? QString() : name.left(cols + 1);
 }
 
+QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder,
+                              const QString &dayStem) {
+  QStringList files;
+  for (const QString &path : dataSet.DamagedFiles)
+    if (OfDay(path, folder, dayStem) && FileExists(path))
+      files.append(path);
+  return files;
+}
+
 std::optional<QString> KeepDamagedFiles(DataSet &dataSet, const QString &folder,
                                         const QString &stem) {
   // Not only the file about to be written: a refused file of the same day under another window
   // would sort before the new one or beside it, and the loader would keep finding it instead.
   const QStringList damaged = dataSet.DamagedFiles;
   for (const QString &path : damaged) {
-    const QFileInfo info(path);
-    if (stem.isEmpty() || QDir(info.path()) != QDir(folder) ||
-        !info.fileName().startsWith(stem, Qt::CaseInsensitive))
+    if (!OfDay(path, folder, stem))
       continue;
     if (FileExists(path)) {
       const QString copy = DamagedCopyPath(path);
