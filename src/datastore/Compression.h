@@ -38,8 +38,8 @@ public:
   // Replaces `s` with the bytes its zlib stream decompresses to. The stream must hold exactly
   // `uncompressedLength` bytes, the length its file's header gives: a stream that does not
   // decompress, is cut short, holds more or fewer bytes, or is followed by anything is damaged:
-  // `s` is the stream, exactly. Returns a zlib status
-  // (Z_OK = 0); on failure `s` is left as it was, so that a reader can refuse the file.
+  // `s` is the stream, exactly. Returns a zlib status (Z_OK = 0); on failure `s` is left as it
+  // was, so that a reader can refuse the file.
   int DecompressString(QByteArray &s, qsizetype uncompressedLength);
 
   // The room Compress needs at most for `length` bytes.
@@ -52,8 +52,7 @@ public:
 
   // Decompresses the stream of exactly `length` bytes at `in` (bytes behind its end make it
   // damaged) into `out`, which it must fill exactly: `outLength` is the length the file's header
-  // gives. Returns a zlib status (Z_OK = 0); on
-  // failure the contents of `out` are undefined.
+  // gives. Returns a zlib status (Z_OK = 0); on failure the contents of `out` are undefined.
   int Decompress(const char *in, qsizetype length, char *out, qsizetype outLength);
 
 private:
