@@ -41,6 +41,11 @@ std::unique_ptr<DataSet> SmoothDataSet(int filledTimes) {
     for (int t = 1; t <= filledTimes; ++t) {
       for (int i = 0; i < DataSet::ItemsUsed; ++i)
         d->CellHeader(p, t, i) = static_cast<std::int16_t>(i == 0 ? -1 : p + t + i);
+      // Received for the whole model grid, the window the data set has.
+      d->CellHeader(p, t, 12) = 1;
+      d->CellHeader(p, t, 13) = GridCols;
+      d->CellHeader(p, t, 14) = 1;
+      d->CellHeader(p, t, 15) = GridRows;
       for (int c = 1; c <= GridCols; ++c)
         for (int r = 1; r <= GridRows; ++r)
           d->CellGrid(p, t, c, r) = static_cast<std::int16_t>(

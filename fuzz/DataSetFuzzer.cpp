@@ -6,7 +6,9 @@
 // and a body's length is no byte of the input that a mutation could match. So for a compressed
 // body, bits 1-2 of byte 0 pick the size field: 0 keeps it as mutated (the refusals), 1 writes
 // the body's true length, as a save does, and 2-3 first cut or pad the body to what the window
-// and the counts need, then write its length.
+// and the counts need, then write its length. The file's bytes as they are must end with the
+// stream; the compressed body is written so. Seeds with cells of data (status -1) name the window
+// that the decoder checks them against.
 #include "FuzzSupport.h"
 
 #include "datastore/Compression.h"
@@ -75,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Require(dataSet.AllocatedCols() == cols && dataSet.AllocatedRows() == rows &&
                       dataSet.NCols == cols && dataSet.NRows == rows,
                   "a loaded file left another window");
+    // The painter places each cell's values by the window its status record names.
+    for (int p = 1; p <= ParmCount; ++p)
+      for (int t = 1; t <= TimeCount; ++t) {
+        const std::int16_t *record = dataSet.HeaderRecord(p, t);
+        if (record[0] == -1)
+          fuzz::Require(record[12] >= 1 && record[13] <= GridCols && record[14] >= 1 &&
+                            record[15] <= GridRows && record[13] - record[12] + 1 == cols &&
+                            record[15] - record[14] + 1 == rows,
+                        "a loaded cell names another window than its file's");
+      }
   }
   return 0;
 }

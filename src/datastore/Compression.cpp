@@ -53,12 +53,14 @@ int ZlibCodec::Decompress(const char *in, qsizetype length, char *out, qsizetype
     decompressor_ = libdeflate_alloc_decompressor();
   if (!decompressor_)
     return Z_MEM_ERROR;
-  // Without a place for the actual length, libdeflate refuses a stream that does not fill
-  // `out` exactly.
-  switch (libdeflate_zlib_decompress(decompressor_, in, std::size_t(length), out,
-                                     std::size_t(outLength), nullptr)) {
+  // Without a place for the actual output length, libdeflate refuses a stream that does not
+  // fill `out` exactly. It stops reading at the stream's end, though: bytes behind it are
+  // only seen through the length it reports having read.
+  std::size_t streamLength = 0;
+  switch (libdeflate_zlib_decompress_ex(decompressor_, in, std::size_t(length), out,
+                                        std::size_t(outLength), &streamLength, nullptr)) {
   case LIBDEFLATE_SUCCESS:
-    return Z_OK;
+    return streamLength == std::size_t(length) ? Z_OK : Z_DATA_ERROR;
   case LIBDEFLATE_INSUFFICIENT_SPACE:
     return Z_BUF_ERROR;
   default: // bad data, or fewer bytes than the header gives

@@ -37,8 +37,9 @@ public:
 
   // Replaces `s` with the bytes its zlib stream decompresses to. The stream must hold exactly
   // `uncompressedLength` bytes, the length its file's header gives: a stream that does not
-  // decompress, is cut short, or holds more or fewer bytes is damaged. Returns a zlib status
-  // (Z_OK = 0); on failure `s` is left as it was, so that a reader can refuse the file.
+  // decompress, is cut short, holds more or fewer bytes, or is followed by anything is damaged:
+  // `s` is the stream, exactly. Returns a zlib status (Z_OK = 0); on failure `s` is left as it
+  // was, so that a reader can refuse the file.
   int DecompressString(QByteArray &s, qsizetype uncompressedLength);
 
   // The room Compress needs at most for `length` bytes.
@@ -49,9 +50,9 @@ public:
   // it did not fit or memory ran out.
   qsizetype Compress(const char *in, qsizetype length, char *out, qsizetype capacity);
 
-  // Decompresses the stream of `length` bytes at `in` into `out`, which it must fill exactly:
-  // `outLength` is the length the file's header gives. Returns a zlib status (Z_OK = 0); on
-  // failure the contents of `out` are undefined.
+  // Decompresses the stream of exactly `length` bytes at `in` (bytes behind its end make it
+  // damaged) into `out`, which it must fill exactly: `outLength` is the length the file's header
+  // gives. Returns a zlib status (Z_OK = 0); on failure the contents of `out` are undefined.
   int Decompress(const char *in, qsizetype length, char *out, qsizetype outLength);
 
 private:

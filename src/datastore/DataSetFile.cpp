@@ -103,6 +103,65 @@ void WindowFromName(const QString &name, int &cols, int &rows) {
   rows = toWindow(rowsValue);
 }
 
+// The status records at the head of a decoded body (parms x times records of `items` values)
+// against the window of the file's name. A cell with data names the model-grid window its values
+// were received for (items 12..15: first and last column, first and last row); the painter places
+// every value by it. Each such cell must name one and the same window, inside the model grid and
+// of the name's size: a file renamed to another window of as many points (51 x 50 as 50 x 51)
+// has the right length but would show every value at another place.
+std::optional<QString> StoredWindowMismatch(const char *body, int parms, int times, int items,
+                                            int cols, int rows) {
+  constexpr std::int16_t Stored = -1;
+  std::int16_t first[4] = {};
+  bool seen = false;
+  std::int16_t record[DataSet::ItemDim] = {};
+  for (int p = 1; p <= parms; ++p)
+    for (int t = 1; t <= times; ++t) {
+      GetValues(record, body, items);
+      body += 2 * items;
+      if (record[0] != Stored)
+        continue;
+      // A layout with fewer items has no window to give, which no cell with data may lack.
+      std::int16_t window[4] = {};
+      for (int i = 0; i < 4 && 12 + i < items; ++i)
+        window[i] = record[12 + i];
+      if (!seen) {
+        const bool fits = window[0] >= 1 && window[1] <= GridCols && window[2] >= 1 &&
+                          window[3] <= GridRows && window[1] - window[0] + 1 == cols &&
+                          window[3] - window[2] + 1 == rows;
+        if (!fits)
+          return QStringLiteral("its cells name the window Indexs= %1 %2 %3 %4, not one of "
+                                "%5 x %6 points as its name does")
+              .arg(window[0])
+              .arg(window[1])
+              .arg(window[2])
+              .arg(window[3])
+              .arg(cols)
+              .arg(rows);
+        std::copy(window, window + 4, first);
+        seen = true;
+      } else if (!std::equal(window, window + 4, first)) {
+        return QStringLiteral("its cells name two windows, Indexs= %1 %2 %3 %4 and %5 %6 %7 %8")
+            .arg(first[0])
+            .arg(first[1])
+            .arg(first[2])
+            .arg(first[3])
+            .arg(window[0])
+            .arg(window[1])
+            .arg(window[2])
+            .arg(window[3]);
+      }
+    }
+  return std::nullopt;
+}
+
+// A file (full path) of the day `dayStem` in `folder`.
+bool OfDay(const QString &path, const QString &folder, const QString &dayStem) {
+  const QFileInfo info(path);
+  return !dayStem.isEmpty() && QDir(info.path()) == QDir(folder) &&
+         info.fileName().startsWith(dayStem, Qt::CaseInsensitive);
+}
+
 // Where a damaged data set is kept: its name with ".damaged" added, or ".damaged2", ".damaged3" ...
 // when earlier copies are there, so that none replaces another. Such a name does not end in ".zzd",
 // so nothing that looks for data sets takes it for one.
@@ -122,15 +181,22 @@ QString DataSetDayStem(const QString &name) {
   return cols < 0 ? QString() : name.left(cols + 1);
 }
 
+QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder,
+                              const QString &dayStem) {
+  QStringList files;
+  for (const QString &path : dataSet.DamagedFiles)
+    if (OfDay(path, folder, dayStem) && FileExists(path))
+      files.append(path);
+  return files;
+}
+
 std::optional<QString> KeepDamagedFiles(DataSet &dataSet, const QString &folder,
                                         const QString &stem) {
   // Not only the file about to be written: a refused file of the same day under another window
   // would sort before the new one or beside it, and the loader would keep finding it instead.
   const QStringList damaged = dataSet.DamagedFiles;
   for (const QString &path : damaged) {
-    const QFileInfo info(path);
-    if (stem.isEmpty() || QDir(info.path()) != QDir(folder) ||
-        !info.fileName().startsWith(stem, Qt::CaseInsensitive))
+    if (!OfDay(path, folder, stem))
       continue;
     if (FileExists(path)) {
       const QString copy = DamagedCopyPath(path);
@@ -287,6 +353,8 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
   if (DataSetCodec().Decompress(bytes.constData() + streamStart, bytes.size() - streamStart,
                                 body.get(), qsizetype(needed)) != 0)
     return QStringLiteral("its data do not decompress to the length its size field gives");
+  if (const auto mismatch = StoredWindowMismatch(body.get(), parms, times, items, cols, rows))
+    return mismatch;
 
   dataSet.AllocateToFill(cols, rows, parms, times);
   dataSet.NCols = dataSet.NColsLoaded = cols;
@@ -347,25 +415,26 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
 
   QStringList names = QDir(folder).entryList(QDir::Files);
   std::sort(names.begin(), names.end());
-  const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString &name) {
-    return name.startsWith(stem, Qt::CaseInsensitive) &&
-           name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive);
-  });
-
-  const auto noData = [&] {
+  // A refused file (under another window, say) must not hide a good one of the same day: were
+  // the day taken as not stored, the next download would start it afresh and its save would
+  // write over the good file with only the new hours.
+  bool loaded = false;
+  for (const QString &name : std::as_const(names)) {
+    if (!name.startsWith(stem, Qt::CaseInsensitive) ||
+        !name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive))
+      continue;
+    if (hooks.ShowDownloadStatus)
+      hooks.ShowDownloadStatus(name);
+    if ((loaded = LoadDataSetFile(dataSet, appDir, name, dialogs)))
+      break;
+  }
+  if (!loaded) {
     dataSet.NColsLoaded = dataSet.NCols;
     dataSet.NRowsLoaded = dataSet.NRows;
     dataSet.NCols = 0;
     dataSet.NRows = 0;
     return false;
-  };
-  if (found == names.cend())
-    return noData();
-
-  if (hooks.ShowDownloadStatus)
-    hooks.ShowDownloadStatus(*found);
-  if (!LoadDataSetFile(dataSet, appDir, *found, dialogs))
-    return noData();
+  }
   if (hooks.RefreshParmTimes)
     hooks.RefreshParmTimes();
 

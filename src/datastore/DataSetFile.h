@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kelvara {
@@ -26,6 +27,11 @@ QString DataSetFileName(const QString &stem, int cols, int rows);
 // The part of a data set's file name before its window ("NW_100415_Thu_Apr_15_"): the same for
 // every file of that region and day. Empty when the name holds no window.
 QString DataSetDayStem(const QString &name);
+
+// The files of the day `dayStem` (as DataSetDayStem gives it) in `folder` that the loader
+// refused as damaged in this run and that are still there, full paths.
+QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder,
+                              const QString &dayStem);
 
 // Before a file of the day `stem` is written into `folder` (a save, a snapshot's return): moves
 // each file of that day the loader refused as damaged aside, as "<name>.damaged" (or
@@ -59,8 +65,9 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
 bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &name,
                      Dialogs &dialogs);
 
-// Loads the first stored data set of the current region and selected date and brings the
-// selectors and map up to date. False when none is stored (or the one found was refused).
+// Loads the first stored data set of the current region and selected date that is not refused
+// (each refused one has its message and is noted in DamagedFiles) and brings the selectors and
+// map up to date. False when none is stored or every one was refused.
 bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
                  const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
 

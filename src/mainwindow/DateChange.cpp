@@ -1,6 +1,7 @@
 #include "mainwindow/DateChange.h"
 
 #include "datastore/DataSet.h"
+#include "datastore/DataSetFile.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "mainwindow/DateList.h"
@@ -30,9 +31,28 @@ bool AskYesNo(Dialogs &dialogs, const QString &text) {
                          MsgDefault::Second) == MsgResult::Yes;
 }
 
+// Every stored file of the selected date was refused as damaged: the day is on this computer,
+// only not readable. It stays selected, with nothing of another day shown, so that "Reload
+// Snapshot" can put back one of its snapshots; the loader has already said what was wrong.
+bool StayOnRefusedDay(SelectorContext &ctx) {
+  const Selection &sel = ctx.sel;
+  const QString dayStem = DataSetStem(ctx.tables, sel.CurRegion, sel.SelYear, sel.SelMonth,
+                                      sel.SelDay, sel.SelWeekday) +
+                          QLatin1Char('_');
+  if (RefusedFilesOfDay(ctx.data, DataSetFolder(ctx.AppDir), dayStem).isEmpty())
+    return false;
+  SetParmTimeCombos(ctx, QString(), QString());
+  RunHook(ctx.hooks.RedrawZizadez);
+  return true;
+}
+
 // A stored date (or an emptied text): no download is ever offered for it.
 void PastDate(SelectorContext &ctx, const QString &text, bool found) {
   Selection &sel = ctx.sel;
+  if (!found && !text.isEmpty() && StayOnRefusedDay(ctx)) {
+    sel.DateNotDownloaded = false;
+    return;
+  }
   if (!found && !text.isEmpty()) {
     ctx.dialogs.Message(QStringLiteral("No data for ") + text +
                         QStringLiteral(" on this computer for this map and none is available "
@@ -98,6 +118,8 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
     return;
   }
   if (found)
+    return;
+  if (StayOnRefusedDay(ctx))
     return;
 
   ctx.dialogs.Message(QStringLiteral("There is no data on this computer for this map for ") +

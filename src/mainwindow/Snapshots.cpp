@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace kelvara {
 
 namespace {
@@ -69,15 +71,23 @@ void SnapshotCommands::ReloadSnap_Click() {
   }
   const QString stem = SnapshotStem(state_);
   const QString folder = DataSetFolder(state_.AppDir);
-  QStringList names =
-      QDir(folder).entryList(QStringList{stem + QStringLiteral("snap*")}, QDir::Files, QDir::Name);
+  // With no data set of the day loaded the stem names no window; when the day's file was refused
+  // as damaged, its snapshots are those of that file's window, and one of them can replace it.
+  const bool loaded = state_.dataSet.NCols > 0 && state_.dataSet.NRows > 0;
+  QStringList patterns{stem + QStringLiteral("snap*")};
+  if (!loaded) {
+    const QStringList refused = RefusedFilesOfDay(state_.dataSet, folder, DataSetDayStem(stem));
+    for (const QString &path : refused)
+      patterns << QFileInfo(path).fileName().chopped(3) + QStringLiteral("snap*");
+  }
+  QStringList names = QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
   snap.File1.Items = names;
   snap.File1.ListIndex = -1;
   if (names.isEmpty()) {
     dialogs_.Message(QStringLiteral("No previous snapshots saved"));
     return;
   }
-  if (names.size() == 1) {
+  if (names.size() == 1 && loaded) {
     snap.SnapListSilent = true;
     File1_Click(0);
     snap.SnapListSilent = false;
@@ -123,8 +133,15 @@ void SnapshotCommands::File1_Click(int index) {
                      QStringLiteral("). The stored data set was left as it was."));
     return;
   }
-  if (hooks.ReadBinData)
-    hooks.ReadBinData();
+  // The day has data now, also where the date change had found none: the grid the loader
+  // repaints shows it as stored, and a download that follows adds to it rather than starting the
+  // day afresh over the file just put back. Should the snapshot be refused too, nothing changed.
+  const bool noDataRead = std::exchange(state_.dataSet.NoDataRead, false);
+  const bool notDownloaded = std::exchange(state_.selection.DateNotDownloaded, false);
+  if (hooks.ReadBinData && !hooks.ReadBinData()) {
+    state_.dataSet.NoDataRead = noDataRead;
+    state_.selection.DateNotDownloaded = notDownloaded;
+  }
   snap.File1.Visible = false;
 }
 

@@ -101,6 +101,8 @@ TEST(ZlibCodec, DamagedStreamsAreRefusedAndLeftAsTheyWere) {
       {"holds more than the length given", good, data.size() - 1},
       {"holds less than the length given", good, data.size() + 1},
       {"negative length", good, -1},
+      {"a byte behind the stream's end", good + QByteArray(1, '\0'), data.size()},
+      {"a second stream behind the first", good + good, data.size()},
   };
   ZlibCodec codec(DataSetCompressionLevel);
   for (const auto &c : cases) {

@@ -87,6 +87,29 @@ std::unique_ptr<DataSet> UsedDataSet(int cols, int rows) {
   return d;
 }
 
+// Marks a few cells as holding data received for the model-grid window whose first column and
+// row are given and whose size is the data set's, as the intake writes them.
+void StoreCells(DataSet &d, int firstCol, int firstRow) {
+  for (const auto &[p, t] : {std::pair{1, 1}, std::pair{4, 10}, std::pair{15, 16}}) {
+    std::int16_t *record = d.HeaderRecord(p, t);
+    record[0] = -1;
+    record[12] = static_cast<std::int16_t>(firstCol);
+    record[13] = static_cast<std::int16_t>(firstCol + d.AllocatedCols() - 1);
+    record[14] = static_cast<std::int16_t>(firstRow);
+    record[15] = static_cast<std::int16_t>(firstRow + d.AllocatedRows() - 1);
+  }
+}
+
+// A day of 3 x 2 points whose cells with data were received for the model-grid window from
+// column 10 and row 20.
+DataSet ThreeByTwoDay() {
+  DataSet d;
+  d.Allocate(3, 2);
+  FillPattern(d, ParmCount, DataSet::ItemsUsed);
+  StoreCells(d, 10, 20);
+  return d;
+}
+
 class DataSetFiles : public ::testing::Test {
 protected:
   DataSetFiles() {
@@ -209,6 +232,36 @@ TEST_F(DataSetFiles, DayWrittenByZlibLoads) {
   ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
 }
 
+// Cells with data that name the window of the file's name, in both layouts; status records of
+// cells without data carry no window that counts.
+TEST_F(DataSetFiles, CellsWithDataThatNameTheirWindowLoad) {
+  const DataSet day = ThreeByTwoDay();
+  DataSet cornerDay;
+  cornerDay.Allocate(3, 2);
+  StoreCells(cornerDay, GridCols - 2, GridRows - 1);
+  cornerDay.CellHeader(2, 2, 0) = 5; // a refused file of another window leaves its record
+  cornerDay.CellHeader(2, 2, 12) = 1;
+  const struct {
+    const char *what;
+    QByteArray bytes;
+    const DataSet &expected;
+    int parms, items;
+  } cases[] = {
+      {"current layout", DataSetFileBytes(day), day, ParmCount, DataSet::ItemsUsed},
+      {"old layout", OldLayoutFile(day), day, 14, 16},
+      {"the model grid's last corner", DataSetFileBytes(cornerDay), cornerDay, ParmCount,
+       DataSet::ItemsUsed},
+  };
+  const QString name = Stem + QStringLiteral("_3C_2R.zzd");
+  for (const auto &c : cases) {
+    dir.Write(Folder + name, c.bytes);
+    DataSet loaded;
+    ASSERT_TRUE(LoadDataSetFile(loaded, dir.Path(), name, dialogs)) << c.what;
+    ExpectSame(c.expected, loaded, c.parms, c.items);
+  }
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
 TEST_F(DataSetFiles, MinusOneIsStoredAsFFFF) {
   dataSet.Allocate(1, 1);
   dataSet.CellHeader(1, 1, 0) = -1;
@@ -276,6 +329,48 @@ TEST_F(DataSetFiles, ReadBinDataLoadsTheFirstMatchingFile) {
   EXPECT_TRUE(dialogs.History().empty());
 }
 
+// A refused file does not hide a good one of the same day that sorts after it; the save that
+// follows keeps the refused one aside and writes the good one with what it held.
+TEST_F(DataSetFiles, ReadBinDataGoesOnPastARefusedFileOfTheDay) {
+  Fill(3, 3);
+  ASSERT_TRUE(Save());
+  const QString good = Stem + QStringLiteral("_3C_3R.zzd");
+  const QString refused = Stem + QStringLiteral("_2C_3R.zzd"); // sorts first
+  const QByteArray damaged = dir.Read(Folder + good);
+  dir.Write(Folder + refused, damaged); // the body of 3 x 3 points under a name of 2 x 3
+  std::vector<QString> shown;
+  hooks.ShowDownloadStatus = [&](const QString &name) { shown.push_back(name); };
+
+  DataSet loaded;
+  ASSERT_TRUE(Read(loaded));
+  EXPECT_EQ(loaded.NCols, 3);
+  EXPECT_EQ(loaded.NRows, 3);
+  ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History()[0].text.contains(refused + QStringLiteral(" is damaged")));
+  EXPECT_EQ(loaded.DamagedFiles, QStringList{dir.File(Folder + refused)});
+  EXPECT_EQ(shown.back(), good) << "the status shown is the loaded file's";
+
+  loaded.CellGrid(5, 5, 3, 3) = 1234; // a download adds to the day
+  loaded.DataChanged = true;
+  ASSERT_TRUE(SaveDataSetFile(loaded, selection, tables, dir.Path(), dialogs, hooks));
+  EXPECT_EQ(dir.Read(Folder + refused + QStringLiteral(".damaged")), damaged);
+  DataSet again;
+  dialogs.Clear();
+  ASSERT_TRUE(Read(again));
+  EXPECT_TRUE(dialogs.History().empty());
+  ExpectSame(loaded, again, ParmCount, DataSet::ItemsUsed);
+
+  // Every file of the day refused: no data, and each said so.
+  dir.Write(Folder + good, damaged.left(100));
+  dir.Write(Folder + refused, damaged);
+  dialogs.Clear();
+  EXPECT_FALSE(Read(again));
+  EXPECT_EQ(dialogs.History().size(), 2u);
+  EXPECT_EQ(again.NCols, 0);
+  EXPECT_EQ(again.NColsLoaded, 3);
+}
+
 TEST_F(DataSetFiles, ReadBinDataWithoutAStoredDataSet) {
   DataSet d;
   d.Allocate(2, 2);
@@ -299,6 +394,8 @@ TEST_F(DataSetFiles, ReadBinDataTakesTheUtcOffsetOfTheTimeMark) {
   Fill(1, 1);
   const int t = 10; // NW's time mark 21z
   dataSet.CellHeader(1, t, 0) = -1;
+  for (const int item : {12, 13, 14, 15}) // the window of the single point at 40, 30
+    dataSet.CellHeader(1, t, item) = item < 14 ? 40 : 30;
   dataSet.CellHeader(1, t, 2) = 21;
   dataSet.CellHeader(1, t, 7) = 14;
   ASSERT_TRUE(Save());
@@ -370,6 +467,22 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
   statusRecordsOnly[1] = '\xFF';
   QByteArray checksum = good;
   checksum[checksum.size() - 1] = char(checksum[checksum.size() - 1] ^ 0x01);
+  // Cells with data whose windows disagree with the name or with one another. A day of 3 x 2
+  // points has as many values as one of 2 x 3; only its cells tell which it is.
+  const QByteArray threeByTwo = DataSetFileBytes(ThreeByTwoDay());
+  DataSet noWindow = ThreeByTwoDay();
+  for (int i = 12; i <= 15; ++i)
+    noWindow.CellHeader(4, 10, i) = 0;
+  DataSet outsideTheGrid = ThreeByTwoDay();
+  StoreCells(outsideTheGrid, -1, 20);
+  DataSet beyondTheGrid = ThreeByTwoDay();
+  StoreCells(beyondTheGrid, GridCols - 1, 20);
+  DataSet twoWindows = ThreeByTwoDay();
+  twoWindows.CellHeader(15, 16, 12) += 1;
+  twoWindows.CellHeader(15, 16, 13) += 1;
+  // 11 items per record: the first, a cell with data, ends before its window.
+  const qsizetype elevenItems = 2 * 15 * 16 * (11 + 6);
+  const QByteArray shortRecords = FileOfBody(BodyOf(threeByTwo).left(elevenItems), elevenItems, "151611");
 
   const struct {
     const char *what;
@@ -392,6 +505,21 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
       {"stream holds more than its size field", FileOfBody(longer, body.size()), QStringLiteral("_3C_3R.zzd")},
       {"stream holds less than its size field", FileOfBody(shorter, body.size()), QStringLiteral("_3C_3R.zzd")},
       {"checksum does not match", checksum, QStringLiteral("_3C_3R.zzd")},
+      {"a byte behind the stream", good + QByteArray(1, '\0'), QStringLiteral("_3C_3R.zzd")},
+      {"a second stream behind the first", good + good.mid(16), QStringLiteral("_3C_3R.zzd")},
+      {"old layout, a byte behind the stream", OldLayoutFile(ThreeByTwoDay()) + "\n",
+       QStringLiteral("_3C_2R.zzd")},
+      {"cells of 3 x 2 points under a name of 2 x 3", threeByTwo, QStringLiteral("_2C_3R.zzd")},
+      {"old layout, cells of 3 x 2 points under a name of 2 x 3", OldLayoutFile(ThreeByTwoDay()),
+       QStringLiteral("_2C_3R.zzd")},
+      {"a cell with data names no window", DataSetFileBytes(noWindow), QStringLiteral("_3C_2R.zzd")},
+      {"cells name a window reaching outside the model grid", DataSetFileBytes(outsideTheGrid),
+       QStringLiteral("_3C_2R.zzd")},
+      {"cells name a window reaching beyond the model grid", DataSetFileBytes(beyondTheGrid),
+       QStringLiteral("_3C_2R.zzd")},
+      {"cells name two windows of the name's size", DataSetFileBytes(twoWindows),
+       QStringLiteral("_3C_2R.zzd")},
+      {"cells with data in records too short for a window", shortRecords, QStringLiteral("_3C_2R.zzd")},
       // Names whose window cannot be read, with bodies long enough for the status records alone.
       {"window of no points", FileOfBody(statusRecordsOnly, statusRecordsOnly.size()),
        QStringLiteral("_0C_0R.zzd")},

@@ -223,6 +223,11 @@ TEST_F(TextImportTest, StoredDayIsExtendedAndNothingIsSavedWithoutNewData) {
   sel.SelYear = 2010, sel.SelMonth = 8, sel.SelDay = 3, sel.SelWeekday = 3;
   data.CellHeader(1, 7, 0) = -1;
   data.CellHeader(1, 7, 8) = 6;
+  // The window of the subgrid "NE = 10 29 20 34".
+  data.CellHeader(1, 7, 12) = 10;
+  data.CellHeader(1, 7, 13) = 29;
+  data.CellHeader(1, 7, 14) = 20;
+  data.CellHeader(1, 7, 15) = 34;
   data.CellGrid(1, 7, 1, 1) = 42;
   data.DataChanged = true;
   ASSERT_TRUE(SaveDataSetFile(data, sel, tables, program.Path(), dialogs, {}));

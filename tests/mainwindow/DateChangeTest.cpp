@@ -3,6 +3,7 @@
 #include "mainwindow/DateChange.h"
 #include "mainwindow/TimeLists.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace kelvara::test {
@@ -112,6 +113,53 @@ TEST_F(DateChangeTest, RefusedTodayOnANewMapShowsNothingSelected) {
   EXPECT_FALSE(map.MapOptions.Visible) << "opened for Today, closed again";
   EXPECT_FALSE(calls.contains("RedrawZizadez"));
   EXPECT_EQ(calls.filter("Allgrey").size(), 2);
+}
+
+// Every stored file of the day was refused as damaged: the day stays selected, with its
+// parameter and time lists empty, and the frame that holds "Reload Snapshot" stays open for
+// Today. A refused file of another day changes nothing.
+TEST_F(DateChangeTest, ADayWhoseFilesWereRefusedStaysSelected) {
+  const QString folder = dir.Path() + "Zizadez Data/";
+  struct Case {
+    const char *date;
+    const char *refusedFile;
+    QString dateAfter;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {"Today", "NE_100415_Thu_Apr_15_51C_51R.zzd", "Today", {}},
+      {"Thu_Apr_15_2010", "NE_100415_Thu_Apr_15_51C_51R.zzd", "Thu_Apr_15_2010", {}},
+      {"Today", "NE_100414_Wed_Apr_14_51C_51R.zzd", "Wed_Apr_14_2010*", {NothingForToday}},
+      {"Thu_Apr_15_2010", "NE_100414_Wed_Apr_14_51C_51R.zzd", "Wed_Apr_14_2010*",
+       {"No data for Thu_Apr_15_2010" + NoDataFor}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " with " + c.refusedFile + " refused");
+    ShowStoredDate("Wed_Apr_14_2010*");
+    Store(1, 18);
+    bar.ParameterCombo.Items = QStringList{"Thermal Strength"}; // the lists of the day shown
+    bar.TimeCombo.Items = QStringList{"2:00p"};
+    map.MapOptions.Visible = false;
+    dir.Write(QString("Zizadez Data/") + c.refusedFile, "damaged");
+    data.DamagedFiles = QStringList{folder + c.refusedFile};
+    dialogs.Clear();
+    calls.clear();
+    SetSeeDateText(ctx, c.date);
+    EXPECT_EQ(dialogs.Texts(), c.texts);
+    EXPECT_EQ(sel.SeeDate, c.dateAfter);
+    EXPECT_EQ(sel.LastDateText, c.dateAfter);
+    if (c.dateAfter == c.date) {
+      EXPECT_EQ(sel.SelDay, 15);
+      EXPECT_EQ(data.NCols, 0) << "nothing of the day is loaded";
+      EXPECT_EQ(data.NColsLoaded, 0);
+      EXPECT_TRUE(bar.ParameterCombo.Items.isEmpty()) << "nothing of another day to pick";
+      EXPECT_TRUE(bar.TimeCombo.Items.isEmpty());
+      EXPECT_EQ(calls.filter("ReadBinData").size(), 1) << "the previous date is not reloaded";
+      EXPECT_EQ(map.MapOptions.Visible, c.dateAfter == "Today");
+      EXPECT_EQ(sel.DateNotDownloaded, c.dateAfter == "Today");
+    }
+    QFile::remove(folder + c.refusedFile);
+  }
 }
 
 TEST_F(DateChangeTest, YellowCellsOfAStoredTodayOfferAnUpdate) {

@@ -207,6 +207,62 @@ TEST_F(DownloadRunEndToEndTest, TheDownloadKeepsTheDamagedDayItReplaces) {
       << state.bar.DateCombo.Items.join(", ").toStdString();
 }
 
+// Today stored under the map's window with the early hours, and a damaged file of today under
+// another window that the loader meets first: the download of the other hours adds to the stored
+// day, and the damaged file is kept aside.
+TEST_F(DownloadRunEndToEndTest, ADamagedFileUnderAnotherWindowLeavesTheStoredHoursInPlace) {
+  const QString otherWindow = "NE_100420_Tue_Apr_20_40C_41R.zzd"; // sorts before DayFile
+  {
+    Tables tables;
+    setparmdata(tables);
+    setregiondata(tables);
+    Selection sel;
+    sel.CurRegion = 8; // NE
+    sel.SelYear = 2010;
+    sel.SelMonth = 4;
+    sel.SelDay = 20;
+    sel.SelWeekday = 3;
+    DataSet day;
+    day.Allocate(51, 51);
+    for (int t = 1; t <= 3; ++t) { // 12z..14z, which no later run asks for again
+      std::int16_t *record = day.HeaderRecord(1, t);
+      record[0] = -1;
+      record[2] = std::int16_t(11 + t);
+      record[8] = 3;
+      record[12] = 10, record[13] = 60, record[14] = 20, record[15] = 70;
+      day.CellGrid(1, t, 7, 9) = std::int16_t(500 + t);
+    }
+    day.DataChanged = true;
+    ASSERT_TRUE(SaveDataSetFile(day, sel, tables, dir.Path(), dialogs, {}));
+  }
+  const QByteArray damaged = "a day of another window, cut short";
+  dir.Write("Zizadez Data/" + otherWindow, damaged);
+
+  StartUp();
+  dialogs.AnswerMessage(MsgResult::Ok);  // the refusal
+  dialogs.AnswerMessage(MsgResult::Yes); // the offer to update the stored day
+  ActivationHooks hooks;
+  hooks.MapSelectorChanged = [this] { SeeMapChange(viewer.Selectors()); };
+  ASSERT_TRUE(RunActivation(state, 15, hooks));
+  const QStringList texts = dialogs.Texts();
+  ASSERT_EQ(texts.size(), 2) << texts.join("\n").toStdString();
+  EXPECT_TRUE(texts[0].contains(otherWindow + " is damaged and was not loaded"));
+  EXPECT_EQ(texts[1], "Would you like me to connect and see if I can update Today's yellow data?");
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+  ASSERT_GT(state.download.FilesOK, 0);
+
+  const DataSet day = StoredDay();
+  for (int t = 1; t <= 3; ++t) {
+    EXPECT_EQ(day.CellHeader(1, t, 0), -1) << "hour " << 11 + t;
+    EXPECT_EQ(day.CellGrid(1, t, 7, 9), 500 + t) << "hour " << 11 + t;
+  }
+  const int t18 = TimeindexFromZuluTime(18);
+  EXPECT_EQ(day.CellHeader(1, t18, 0), -1) << "the new hours joined them";
+  EXPECT_EQ(day.CellGrid(1, t18, 7, 9), Stored(tp::Value(1, 18, 9 + 7, 19 + 9)));
+  EXPECT_EQ(dir.Read("Zizadez Data/" + otherWindow + ".damaged"), damaged);
+  EXPECT_FALSE(dir.Exists("Zizadez Data/" + otherWindow));
+}
+
 TEST_F(DownloadRunEndToEndTest, ProbeFindsThePreviousDayOrNeither) {
   // The provider is a day ahead: the selected day is its previous one.
   provider->Configure([](tp::Config &c) { c.current = {2010, 4, 21}; });

@@ -167,6 +167,52 @@ protected:
   }
 };
 
+// Today's file is damaged on disk, and a snapshot of it was saved earlier: the first start
+// refuses the file, keeps Today with the frame open, and "Reload Snapshot" puts the snapshot back.
+TEST_F(SnapshotListViewTest, ARefusedDaysSnapshotIsPutBackFromTheWindow) {
+  StoreSampleDay(QDate(2010, 4, 20));
+  const QString zzd = DataSet();
+  ASSERT_FALSE(zzd.isEmpty());
+  const QDateTime morning(QDate(2010, 4, 20), QTime(9, 0, 0));
+  Touch(zzd, morning);
+  const QString snapshot = zzd.chopped(3) + "snap04-20-2010_09~00~00";
+  ASSERT_TRUE(QFile::copy(zzd, snapshot));
+  Touch(snapshot, morning);
+  const QByteArray stored = dir.Read("Zizadez Data/" + QFileInfo(zzd).fileName());
+  const QByteArray damaged = stored.left(stored.size() / 2);
+  dir.Write("Zizadez Data/" + QFileInfo(zzd).fileName(), damaged);
+
+  dialogs.AnswerMessage(MsgResult::Ok); // the refusal
+  dialogs.AnswerMessage(MsgResult::No); // the offer to fetch the day, should it come
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::processEvents();
+  const QStringList shown = dialogs.Texts();
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(shown.first().contains(" is damaged and was not loaded")) << shown.first().toStdString();
+  for (const QString &text : shown)
+    EXPECT_FALSE(text.startsWith("There is no data on this computer")) << text.toStdString();
+  EXPECT_EQ(views.Bar().Box(BarSelector::Date).text(), "Today");
+  ASSERT_TRUE(views.MapOptions().isVisible());
+
+  DayFilesViews &files = views.DayFiles();
+  ASSERT_TRUE(files.ReloadSnapButton().isVisible());
+  files.ReloadSnapButton().click();
+  QListWidget &list = files.File1();
+  ASSERT_TRUE(list.isVisible());
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.item(0)->text(), QFileInfo(snapshot).fileName());
+  emit list.itemClicked(list.item(0));
+
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(dir.Read("Zizadez Data/" + QFileInfo(zzd).fileName()), stored);
+  EXPECT_EQ(dir.Read("Zizadez Data/" + QFileInfo(zzd).fileName() + ".damaged"), damaged);
+  EXPECT_EQ(views.Bar().Box(BarSelector::Date).text(), "Today");
+  EXPECT_EQ(views.Bar().Box(BarSelector::Parameter).text(), "Thermal Strength");
+  EXPECT_GT(state.dataSet.NCols, 0);
+  EXPECT_FALSE(state.selection.DateNotDownloaded);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
 TEST_F(SnapshotListViewTest, TheListLeavesTheBarAndItsButtonInReachAndAnswersTheKeys) {
   if (!AskedScreen().isEmpty()) {
     CheckThisScreen();

@@ -177,6 +177,58 @@ TEST_F(SnapshotsTest, ASnapshotPutBackOverADayRefusedAsDamagedKeepsThatFileAside
   EXPECT_TRUE(state.dataSet.DamagedFiles.isEmpty());
 }
 
+// The day's file was refused, so no data set is loaded and the stem names no window: the list
+// offers the snapshots of the refused file's window, and one of them becomes the day again.
+TEST_F(SnapshotsTest, ARefusedDaysSnapshotsAreListedUnderItsFilesWindowAndOneIsPutBack) {
+  state.dataSet.NCols = state.dataSet.NRows = 0;
+  state.dataSet.NoDataRead = true;
+  state.selection.DateNotDownloaded = true;
+  Store(zzd, "damaged afternoon", Local(14, 30, 5));
+  Store(snap0900, "morning", Local(9, 0, 0));
+  Store("NW_100415_Thu_Apr_15_40C_51R.snap04-15-2010_08~00~00", "x", Local(8, 0, 0));
+  Store("NW_100414_Wed_Apr_14_51C_51R.snap04-14-2010_08~00~00", "x", Local(8, 0, 0, 14));
+
+  snaps.ReloadSnap_Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"No previous snapshots saved"}))
+      << "nothing loaded and nothing refused: no window to list";
+
+  dialogs.Clear();
+  state.dataSet.DamagedFiles << Folder() + zzd; // the loader refused it
+  snaps.ReloadSnap_Click();
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(state.snapshots.File1.Items, QStringList({snap0900}));
+  EXPECT_TRUE(state.snapshots.File1.Visible) << "the only snapshot is offered, not taken for "
+                                                "the state loaded";
+  EXPECT_FALSE(dir.Exists("Zizadez Data/" + snap1430)) << "no snapshot of the damaged file";
+
+  snaps.File1_Click(0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(state.snapshots.File1.Visible);
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd), "morning");
+  EXPECT_EQ(dir.Read("Zizadez Data/" + zzd + ".damaged"), "damaged afternoon");
+  EXPECT_FALSE(state.dataSet.NoDataRead);
+  EXPECT_FALSE(state.selection.DateNotDownloaded) << "a download now adds to the day put back";
+}
+
+// A snapshot refused in its turn changes nothing of what the date change found.
+TEST_F(SnapshotsTest, ARefusedSnapshotLeavesTheDayAsNotRead) {
+  state.dataSet.NCols = state.dataSet.NRows = 0;
+  state.dataSet.NoDataRead = true;
+  state.selection.DateNotDownloaded = true;
+  Store(zzd, "damaged afternoon", Local(14, 30, 5));
+  Store(snap0900, "damaged morning", Local(9, 0, 0));
+  state.dataSet.DamagedFiles << Folder() + zzd;
+  snaps.hooks.ReadBinData = [this] {
+    ++loads;
+    return false;
+  };
+  snaps.ReloadSnap_Click();
+  snaps.File1_Click(0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(state.dataSet.NoDataRead);
+  EXPECT_TRUE(state.selection.DateNotDownloaded);
+}
+
 TEST_F(SnapshotsTest, AFailedReloadOrOneDuringADownloadLeavesTheDataSetAlone) {
   Store(zzd, "afternoon", Local(14, 30, 5));
   Store(snap0900, "morning", Local(9, 0, 0));
