@@ -165,6 +165,8 @@ void ForecastViewer::RedrawZizadez() {
     DrawTurnpoints();
   }
   painter_.RedrawZizadez();
+  if (!now.circles)
+    state_.selection.Fcst.clear(); // no period to name for circles that are not there
   state_.shownOnMap = now;
 }
 
