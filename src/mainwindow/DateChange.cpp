@@ -31,6 +31,7 @@ bool AskYesNo(Dialogs &dialogs, const QString &text) {
                          MsgDefault::Second) == MsgResult::Yes;
 }
 
+// Some cell of the data set holds data.
 bool HoldsStoredCell(const DataSet &data) {
   for (int p = 1; p <= ParmCount; ++p)
     for (int t = 1; t <= TimeCount; ++t)
@@ -184,12 +185,15 @@ void SeeDateChange(SelectorContext &ctx) {
   ctx.bar.uDate.Visible = false;
 
   DateFromDateCombo(ctx);
-  // A stored file made only of refused files (a run that got nothing) is no data to show.
-  const bool found = ctx.hooks.ReadBinData && ctx.hooks.ReadBinData() && HoldsStoredCell(ctx.data);
+  const QString text = sel.SeeDate;
+  const bool recent = text == Today || text == Yesterday;
+  // Today's or yesterday's file made only of refused files (a run that got nothing) is no data:
+  // it is offered for fetching like a day never tried.
+  const bool found = ctx.hooks.ReadBinData && ctx.hooks.ReadBinData() &&
+                     (!recent || HoldsStoredCell(ctx.data));
   ctx.data.NoDataRead = !found;
 
-  const QString text = sel.SeeDate;
-  if (text != Today && text != Yesterday)
+  if (!recent)
     PastDate(ctx, text, found);
   else
     RecentDate(ctx, text, found);
