@@ -167,7 +167,7 @@ TEST_F(ShownDayTest, ARunOnADayWithoutDataThatStoresNothingGoesBackToTheDayShown
     esc.stop();
     views.Refresh();
 
-    EXPECT_EQ(scripted.Texts().first(), YesterdayOffer) << scripted.Texts().join(" | ").toStdString();
+    EXPECT_EQ(scripted.Texts().value(0), YesterdayOffer) << scripted.Texts().join(" | ").toStdString();
     EXPECT_EQ(mapAtYesterdayOffer, bareMap)
         << "while Yesterday is asked about, the map shows no circles of Today";
     EXPECT_EQ(scripted.Texts().mid(scripted.Texts().size() - 2),
