@@ -174,7 +174,6 @@ void GetYellowData(DownloadRunContext &ctx) {
   Run(ctx.hooks.DateFromDateCombo);
 
   if (ctx.FilesOK != 0) {
-    Run(ctx.hooks.SetDateCombo);
     ShowTimeMark(ctx, false);
   } else if (!declined) {
     if (automatic && !stopped) {
@@ -212,6 +211,9 @@ void GetYellowData(DownloadRunContext &ctx) {
   if (ctx.FilesOK != 0)
     Run(ctx.hooks.Beep);
   Run(ctx.hooks.SaveDataSetFile);
+  // The list is made from the stored files: a day stored for the first time is in it only now.
+  if (ctx.FilesOK != 0)
+    Run(ctx.hooks.SetDateCombo);
 
   Run(ctx.hooks.buttonson);
   run.RequestPrefix.clear();

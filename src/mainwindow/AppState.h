@@ -11,6 +11,7 @@
 #include "download/TextImport.h"
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
+#include "mainwindow/ShownForecast.h"
 #include "mainwindow/Snapshots.h"
 #include "mainwindow/Soundings.h"
 #include "mapview/Capture.h"
@@ -50,6 +51,10 @@ struct AppState {
   SnapshotState snapshots;
   SoundOptionsModel soundOptions;
   DownloadRunState run;
+  // What the map picture and the bar's download commands were last brought up to date for.
+  ShownForecast shownOnMap;
+  ShownForecast shownInBar;
+  int dataSetLoads = 0; // data sets loaded so far: a reload of the same day is a new one
   DownloadState download; // the current request and its batch
   ImportState import;
   // Seals the provider password in program.ini; tests point it at their own key folder.

@@ -1,5 +1,6 @@
 #include "mainwindow/DateChange.h"
 
+#include "datastore/Constants.h"
 #include "datastore/DataSet.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/ProgramSettings.h"
@@ -44,6 +45,33 @@ bool StayOnRefusedDay(SelectorContext &ctx) {
   SetParmTimeCombos(ctx, QString(), QString());
   RunHook(ctx.hooks.RedrawZizadez);
   return true;
+}
+
+// Some cell of the data set holds data.
+bool HoldsStoredCell(const DataSet &data) {
+  for (int p = 1; p <= ParmCount; ++p)
+    for (int t = 1; t <= TimeCount; ++t)
+      if (data.CellHeader(p, t, 0) == -1)
+        return true;
+  return false;
+}
+
+// The data set in memory holds a stored cell of the selected date and the map's region: after a
+// run on a day without data, whether it brought anything. What is there otherwise is another
+// day's data set, or one made of refused files only.
+bool HoldsSelectedDay(const SelectorContext &ctx) {
+  const DataSet &data = ctx.data;
+  const Selection &sel = ctx.sel;
+  if (data.NCols <= 0 || data.NRows <= 0)
+    return false;
+  for (int p = 1; p <= ParmCount; ++p)
+    for (int t = 1; t <= TimeCount; ++t) {
+      const std::int16_t *record = data.HeaderRecord(p, t);
+      if (record[0] == -1 && record[3] == sel.SelMonth && record[4] == sel.SelDay &&
+          record[5] == sel.SelYear && record[9] == sel.CurRegion)
+        return true;
+    }
+  return false;
 }
 
 // A stored date (or an emptied text): no download is ever offered for it.
@@ -115,10 +143,17 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
       RunHook(hooks.TickAutoRetrieve);
       ctx.dates.AutoRetrieveSetByCode = false;
     }
+    // A run that put the date back itself, or that stored something of this day, is done.
+    // Otherwise (stopped, refused files, no reply) it ends as "No" would have: the pilot is
+    // never left on a day whose box names one date while memory holds another.
+    if (found || sel.SeeDate != text)
+      return;
+    DateFromDateCombo(ctx); // the run's headers rewrote the selected date
+    if (HoldsSelectedDay(ctx))
+      return;
+  } else if (found) {
     return;
   }
-  if (found)
-    return;
   if (StayOnRefusedDay(ctx))
     return;
 
@@ -172,11 +207,15 @@ void SeeDateChange(SelectorContext &ctx) {
   ctx.bar.uDate.Visible = false;
 
   DateFromDateCombo(ctx);
-  const bool found = ctx.hooks.ReadBinData && ctx.hooks.ReadBinData();
+  const QString text = sel.SeeDate;
+  const bool recent = text == Today || text == Yesterday;
+  // Today's or yesterday's file made only of refused files (a run that got nothing) is no data:
+  // it is offered for fetching like a day never tried.
+  const bool found = ctx.hooks.ReadBinData && ctx.hooks.ReadBinData() &&
+                     (!recent || HoldsStoredCell(ctx.data));
   ctx.data.NoDataRead = !found;
 
-  const QString text = sel.SeeDate;
-  if (text != Today && text != Yesterday)
+  if (!recent)
     PastDate(ctx, text, found);
   else
     RecentDate(ctx, text, found);

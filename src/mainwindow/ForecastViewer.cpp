@@ -6,6 +6,7 @@
 #include "datastore/ModelGridFile.h"
 #include "datastore/ProgramIni.h"
 #include "datastore/Tables.h"
+#include "download/AvailabilityGridOps.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/AvailabilityWiring.h"
 #include "mainwindow/DateList.h"
@@ -41,7 +42,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   m.putprogramini = [this] {
     putprogramini(state_.AppDir, state_.settings, state_.selection, state_.secrets);
   };
-  m.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  m.RedrawZizadez = [this] { RedrawZizadez(); };
   m.setcellcolorlabels = [this] { setcellcolorlabels(selectors_); };
   m.SeeMapChange = [this] { SeeMapChange(selectors_); };
   m.SetTimeRows = [this](int first, int last) {
@@ -72,7 +73,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   s.loadmap = [this](bool forceSize) { loadmap(map_, forceSize); };
   s.setcoords = [this] { setcoords(map_); };
   s.BlankMapMargins = [this] { painter_.BlankMapMargins(); };
-  s.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  s.RedrawZizadez = [this] { RedrawZizadez(); };
   s.RestorePersistentImage = [this] { state_.map.map.SetAutoRedraw(true); };
   s.ReadBinData = [this] { return ReadBinData(); };
   s.SetMapOptionsCaption = [this](const QString &caption) {
@@ -81,7 +82,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
 
   ColorScaleWindowHooks &c = colorWindow_.Hooks();
   c.DrawCircles = [this] { painter_.DrawCircles(); };
-  c.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  c.RedrawZizadez = [this] { RedrawZizadez(); };
 
   MapInteractionHooks &i = interaction_.hooks;
   i.CombosOff = [this] { CombosOff(state_.bar); };
@@ -93,7 +94,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   d.SetParmTimeCombos = [this](const QString &parameter, const QString &time) {
     SetParmTimeCombos(selectors_, parameter, time);
   };
-  d.RedrawZizadez = [this] { painter_.RedrawZizadez(); };
+  d.RedrawZizadez = [this] { RedrawZizadez(); };
   d.putmapini = [this] { putmapini(map_); };
   d.ShowUtcOffset = [this](double hours) {
     state_.map.MapOptions.mzoff = QString::number(hours);
@@ -148,8 +149,41 @@ void ForecastViewer::LoadModelGrid() {
 }
 
 bool ForecastViewer::ReadBinData() {
+  ++state_.dataSetLoads;
   return kelvara::ReadBinData(state_.dataSet, state_.selection, state_.tables, state_.AppDir,
                               dialogs_, dataSetHooks_);
+}
+
+void ForecastViewer::RedrawZizadez() {
+  const ShownForecast now =
+      ForecastToShow(state_.selection, state_.dataSet, state_.dataSetLoads);
+  // The painter paints over the picture; with no circles to paint, it has to start again from
+  // the bare map.
+  if (!now.circles && state_.shownOnMap.circles && state_.map.map.HasPicture()) {
+    ReloadMapPicture(map_);
+    painter_.BlankMapMargins();
+    DrawTurnpoints();
+  }
+  painter_.RedrawZizadez();
+  if (!now.circles)
+    state_.selection.Fcst.clear(); // no period to name for circles that are not there
+  state_.shownOnMap = now;
+}
+
+void ForecastViewer::ShowSelection() {
+  if (state_.run.RunInProgress || state_.bar.Pwait.Visible)
+    return;
+  const ShownForecast now =
+      ForecastToShow(state_.selection, state_.dataSet, state_.dataSetLoads);
+  if (!now.SameDay(state_.shownInBar)) {
+    // The grid decides whether "Get Yellow Data" is offered; a repaint made while the busy line
+    // was up left the button hidden and its date label alone.
+    RefreshParmTimes(avail_);
+    state_.shownInBar = now;
+  }
+  state_.run.uDateCaption = state_.selection.SeeDate;
+  if (now != state_.shownOnMap)
+    RedrawZizadez();
 }
 
 void ForecastViewer::ReadTurnpoints() {

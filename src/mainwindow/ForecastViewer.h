@@ -54,6 +54,14 @@ public:
   // Loads the stored data set of the current region and selected date and draws it.
   bool ReadBinData();
 
+  // The full redraw of the map, whoever asks for it. A cell with nothing to show leaves the bare
+  // map rather than the circles drawn before under a date or hour that has none.
+  void RedrawZizadez();
+  // Brings the map and the bar's download commands up to date with the selection, whatever
+  // path changed it and however that ended. Waits while the program is busy or a download run
+  // is under way: a run's headers rewrite the selection as they arrive.
+  void ShowSelection();
+
   // The hidden maintenance frame's model-grid commands.
   bool MakeRUCBinary(); // "Make RUC Binary"
   bool ZarnsElev();     // "Zarns Elev"

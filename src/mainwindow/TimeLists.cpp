@@ -69,7 +69,10 @@ bool SelectParmAndTime(SelectorContext &ctx, const QString &Inparmstr, const QSt
         shown = p;
     }
   }
-  // The next redraw chooses the colour scheme afresh.
+  // The next redraw chooses the colour scheme afresh: an edited one is offered for keeping first,
+  // as when the map is left, or it would be dropped without a word.
+  if (ctx.colors.ScalesEdited && !ctx.colors.ScalesSaved)
+    RunHook(ctx.hooks.oktoclear);
   ctx.colors.ColorScheme.clear();
 
   const int P = wanted != 0 ? wanted : shown;

@@ -1,6 +1,7 @@
 #include "mapview/MapInteraction.h"
 
 #include "datastore/FileHelpers.h"
+#include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
 #include "mapview/GeoReference.h"
 #include "mapview/MapContext.h"
@@ -98,6 +99,7 @@ void MapInteraction::RedrawMapTask() {
   CallHook(map_.hooks.DrawTurnpoints);
   CallHook(hooks.BlankMapMargins);
   PlaceTaskOverlay(task_, map_.state.map);
+  task_.Overlay.Map = map_.sel.CurrentMapName;
   if (circlesState_ == QLatin1String("Hide Circles"))
     CallHook(map_.hooks.RedrawZizadez);
 }

@@ -54,6 +54,8 @@ struct TaskOverlay {
   };
   std::array<Circle, TaskCircles + 1> c{}; // element 0 is never shown
   std::array<Leg, TaskLegs + 1> l{};       // element 0 is never shown
+  // The map whose picture the pixels above belong to; over any other map they mean nothing.
+  QString Map;
 };
 
 // The task the pilot typed and what was made of it.

@@ -151,8 +151,9 @@ TEST_F(DownloadRunTest, BatchAsksForYellowCellsInOrderWithWindAfterSpeedAndNever
   EXPECT_TRUE(dialogs.History().empty());
   EXPECT_FALSE(calls.filter("summary").size()) << "skipped hours produce no intake";
   EXPECT_EQ(sel.SelDay, 15) << "the selected date is back after the headers overwrote it";
-  const QStringList closing = calls.mid(calls.indexOf("SetDateCombo"));
-  EXPECT_EQ(closing, QStringList({"SetDateCombo", "Combos:Thermal Strength,21z", "Redraw", "Beep", "Save",
+  // The date list is made once the day is saved: a day stored for the first time is in it.
+  const QStringList closing = calls.mid(calls.indexOf("Combos:Thermal Strength,21z"));
+  EXPECT_EQ(closing, QStringList({"Combos:Thermal Strength,21z", "Redraw", "Beep", "Save", "SetDateCombo",
                                   "PwaitOFF", "CloseBatchLog", "PwaitOFF", "ReapplyLook", "RefreshParmTimes"}));
   EXPECT_FALSE(run.RunInProgress);
   EXPECT_TRUE(run.RequestPrefix.isEmpty());

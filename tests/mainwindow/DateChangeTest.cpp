@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 namespace kelvara::test {
 namespace {
@@ -18,6 +19,18 @@ protected:
   void SetUp() override {
     sel.CurrentMapName = previousMap = "Mifflin";
     bar.DateCombo.Items = QStringList{"Today", "Yesterday", "Wed_Apr_14_2010*", "Thu_Apr_15_2010"};
+  }
+
+  // What a run stores: a cell of day `day` of April 2010 in the map's region, in a data set of
+  // the window the date change had put aside.
+  void StoreDayCell(int day) {
+    data.NCols = 5;
+    data.NRows = 4;
+    Store(1, 21);
+    const int t = TimeindexFromZuluTime(21);
+    data.CellHeader(1, t, 3) = 4;
+    data.CellHeader(1, t, 4) = static_cast<int16_t>(day);
+    data.CellHeader(1, t, 5) = 2010;
   }
 
   // The previous date is shown with a loaded data set.
@@ -204,6 +217,10 @@ TEST_F(DateChangeTest, NoOfferWhileADownloadRunIsUnderWay) {
 TEST_F(DateChangeTest, NothingStoredWithYellowCellsOffersToGetThem) {
   ShowStoredDate("Thu_Apr_15_2010");
   yellowCells = true;
+  ctx.hooks.GetDataForDate = [this] {
+    calls << "GetDataForDate";
+    StoreDayCell(15); // the run brings today's thermal strength
+  };
   dialogs.AnswerMessage(MsgResult::Yes);
   SetSeeDateText(ctx, "Today");
   EXPECT_EQ(dialogs.Texts(),
@@ -222,6 +239,52 @@ TEST_F(DateChangeTest, NothingStoredWithYellowCellsOffersToGetThem) {
   EXPECT_EQ(dialogs.Texts().last(),
             "There is no data on this computer for this map for Yesterday");
   EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
+}
+
+// A run on a day without data that stores nothing of it ends as "No" does, however it ended:
+// the previous date and its message, never the box naming one day over another day's data.
+TEST_F(DateChangeTest, ARunThatStoresNothingOfTheDayGoesBackAsNoDoes) {
+  struct Ending {
+    const char *name;
+    std::function<void()> run;
+  };
+  const Ending endings[] = {
+      {"stopped before any reply", [] {}},
+      {"every file refused", [this] {
+         data.Allocate(5, 4);
+         data.NCols = 5;
+         data.NRows = 4;
+         data.CellHeader(1, TimeindexFromZuluTime(21), 0) = 1; // the wrong hour
+       }},
+      {"a header of another day, then stopped", [this] {
+         data.NCols = 5;
+         data.NRows = 4;
+         sel.SelDay = 14; // what the probe's header left behind
+       }},
+  };
+  for (const Ending &ending : endings) {
+    SCOPED_TRACE(ending.name);
+    data = DataSet();
+    ShowStoredDate("Thu_Apr_15_2010");
+    StoreDayCell(14); // the day shown, in memory under the date change
+    yellowCells = true;
+    calls.clear();
+    dialogs.Clear();
+    ctx.hooks.GetDataForDate = [&] {
+      calls << "GetDataForDate";
+      ending.run();
+    };
+    dialogs.AnswerMessage(MsgResult::Yes);
+    dialogs.AnswerMessage(MsgResult::Ok);
+    SetSeeDateText(ctx, "Today");
+    EXPECT_EQ(dialogs.Texts().value(1), NothingForToday);
+    EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
+    EXPECT_EQ(sel.LastDateText, "Thu_Apr_15_2010");
+    EXPECT_FALSE(sel.DateNotDownloaded);
+    EXPECT_EQ(calls.filter("ReadBinData"),
+              QStringList({"ReadBinData:Today", "ReadBinData:Thu_Apr_15_2010"}))
+        << "the day shown before is loaded again";
+  }
 }
 
 TEST_F(DateChangeTest, SuppressCombosKeepsTheDateChangeQuiet) {

@@ -54,6 +54,12 @@ protected:
       if (found) {
         data.NColsLoaded = data.NCols = 5;
         data.NRowsLoaded = data.NRows = 4;
+        bool stored = false;
+        for (int p = 1; p <= ParmCount; ++p)
+          for (int t = 1; t <= TimeCount; ++t)
+            stored = stored || data.CellHeader(p, t, 0) == -1;
+        if (!stored)
+          data.CellHeader(15, 16, 0) = -1; // a day with something stored
       } else {
         data.NColsLoaded = data.NCols;
         data.NRowsLoaded = data.NRows;

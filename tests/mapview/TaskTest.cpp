@@ -146,6 +146,7 @@ TEST_F(TaskCommandTest, AnAcceptedTaskIsSavedDrawnAndShown) {
               MilesToPictureLon(10, state.map) / state.map.UnitsPerPixelX(), 1e-3);
   EXPECT_NEAR(task.Overlay.l[2].X2, centre.x(), 1e-6);
   EXPECT_FALSE(task.Overlay.c[0].Visible);
+  EXPECT_EQ(task.Overlay.Map, "Example") << "the pixels belong to this map's picture";
 }
 
 TEST_F(TaskCommandTest, EditingFiveDownToThreeLeavesThreeCirclesAndTwoLegs) {

@@ -96,7 +96,7 @@ ForecastViews::ForecastViews(Filesform &window, AppState &state, ForecastViewer 
   SelectorHooks &s = viewer.Selectors().hooks;
   s.RepaintNow = [this] { bar_->RepaintBusyLine(); };
 
-  map_->SetOverlays(&state.task.Overlay, &state.mouse.Curs);
+  map_->SetOverlays(&state.task.Overlay, &state.mouse.Curs, &state.selection.CurrentMapName);
   connect(options_, &MapOptionsFrame::CircleDiaClicked, this, [this] {
     CircleDia_Click(viewer_.Map());
     Refresh();
@@ -320,11 +320,15 @@ void ForecastViews::PlaceBusyLine() {
 }
 
 void ForecastViews::Refresh() {
+  viewer_.ShowSelection();
   map_->Refresh();
   if (taskForm_)
     taskForm_->Refresh();
   options_->Refresh();
   colors_->Refresh();
+  // The scale of circles that are not on the map would read as theirs; it comes back with them.
+  if (!state_.shownOnMap.circles)
+    colors_->hide();
   picker_->Refresh();
   // The snapshot list before the bar: a selector list opened over it lies on top.
   dayFiles_->Refresh();

@@ -18,8 +18,10 @@ MapPictureWidget::MapPictureWidget(MapState &state, QWidget *parent)
   Refresh();
 }
 
-void MapPictureWidget::SetOverlays(const TaskOverlay *task, const MapMouseState::HoverLabel *curs) {
+void MapPictureWidget::SetOverlays(const TaskOverlay *task, const MapMouseState::HoverLabel *curs,
+                                   const QString *currentMap) {
   task_ = task;
+  currentMap_ = currentMap;
   cursModel_ = curs;
   Refresh();
 }
@@ -52,7 +54,7 @@ void MapPictureWidget::paintEvent(QPaintEvent *) {
   if (state_.map.HasPicture())
     painter.drawImage(QRectF(1, 1, state_.map.PixelWidth(), state_.map.PixelHeight()),
                       state_.map.Image());
-  if (!task_)
+  if (!task_ || (currentMap_ && task_->Map != *currentMap_))
     return;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Qt::white, 2));

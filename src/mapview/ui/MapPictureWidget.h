@@ -23,7 +23,9 @@ public:
 
   // What lies over the picture without being part of it: the task's circles and legs and the
   // hover label "Curs". Either may be null.
-  void SetOverlays(const TaskOverlay *task, const MapMouseState::HoverLabel *curs);
+  // `currentMap` names the map shown: the task is drawn only over the map it was placed on.
+  void SetOverlays(const TaskOverlay *task, const MapMouseState::HoverLabel *curs,
+                   const QString *currentMap = nullptr);
   QLabel &Curs() { return *curs_; }
 
 signals:
@@ -44,6 +46,7 @@ protected:
 private:
   MapState &state_;
   const TaskOverlay *task_ = nullptr;
+  const QString *currentMap_ = nullptr;
   const MapMouseState::HoverLabel *cursModel_ = nullptr;
   QLabel *curs_;
 };
