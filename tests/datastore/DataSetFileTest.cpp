@@ -433,6 +433,8 @@ TEST_F(DataSetFiles, ReadBinDataKeepsTheOffsetWhenTheHoursMakeNoTimeZone) {
     Fill(1, 1);
     const int t = 10; // NW's time mark 21z
     dataSet.CellHeader(1, t, 0) = -1;
+    for (const int item : {12, 13, 14, 15}) // the window of the single point at 40, 30
+      dataSet.CellHeader(1, t, item) = item < 14 ? 40 : 30;
     dataSet.CellHeader(1, t, 2) = c.zulu;
     dataSet.CellHeader(1, t, 7) = c.local;
     ASSERT_TRUE(Save());
