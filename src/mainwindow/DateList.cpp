@@ -69,6 +69,11 @@ void SetDateCombo(SelectorContext &ctx) {
 
   for (const QString &name : std::as_const(ctx.dates.DataSetFiles)) {
     const QString label = DateComboText(name);
+    // A day stored under two windows (another map of the region, or a refused file beside the
+    // good one) is one day to pick: the loader finds its files by the day, not by the entry.
+    // The names are sorted, so a day's files stand together.
+    if (list.Items.size() > 2 && list.Items.last().startsWith(label))
+      continue;
     const QString note = folder + code + name.mid(code.size(), 8) + label + QStringLiteral(".rtf");
     list.Items.append(FileExists(note) ? label + QLatin1Char('*') : label);
   }

@@ -40,6 +40,12 @@ TEST_F(DateListTest, TodayYesterdayAndTheRegionsStoredDatesOldestFirst) {
   EXPECT_EQ(dates.DataSetFiles, QStringList({"NW_091231_Thu_Dec_31_51C_51R.zzd",
                                              "NW_100415_Thu_Apr_15_51C_51R.zzd"}));
 
+  StoreFile("NW_100415_Thu_Apr_15_40C_41R.zzd"); // the same day under another window
+  SetDateCombo(ctx);
+  EXPECT_EQ(bar.DateCombo.Items,
+            QStringList({"Today", "Yesterday", "Thu_Dec_31_2009", "Thu_Apr_15_2010*"}))
+      << "a day stored under two windows is listed once";
+
   sel.CurRegion = 0; // a map whose region is unknown lists no stored dates
   SetDateCombo(ctx);
   EXPECT_EQ(bar.DateCombo.Items.size(), 2);
