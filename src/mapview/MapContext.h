@@ -50,6 +50,9 @@ struct WindowMetrics {
   double ScaleWidth = 1000, ScaleHeight = 700; // client area size
   int OuterWidth = 1000, OuterHeight = 730;    // the whole window, frame included
   double SliderWidth = 0, SliderHeight = 0;    // the colour-scale window
+  // The selector bar's lowest edge: one row of controls or two, by the window's width. The bar
+  // lies over what reaches under it.
+  double BarBottom = 0;
 };
 
 // Everything the per-map code reads and writes; the main window owns the pieces.
