@@ -77,7 +77,8 @@ public:
   // below the selector bar; left and top in pixels.
   void KeepInside(double &left, double &top) const;
   // Shows the window at the map's place for it, kept inside the main window as it is now. The
-  // map's place stays as stored: it is the pilot's, and a wider window shows it again.
+  // map's place stays as stored: it is the pilot's, and a window with room for it shows the
+  // colour window there again.
   void Place(double left, double top);
 
 private:

@@ -29,7 +29,7 @@ struct MapHooks {
   // Availability grid check box ptime(index): 0 unticked, 1 ticked, 2 greyed.
   std::function<int(int index)> PtimeValue;
   std::function<void(int index, int value)> SetPtime;
-  // Moves the colour-scale window to the given position (pixels).
+  // Shows the colour-scale window at the map's stored position (pixels), kept inside the window.
   std::function<void(double left, double top)> PlaceSlider;
   std::function<void()> MaximizeWindow;
   // After the colour scales were replaced: the colour engine picks and lays out the scheme again.
