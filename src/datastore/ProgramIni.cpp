@@ -20,7 +20,6 @@ namespace kelvara {
 namespace {
 
 const QString Title = QStringLiteral("Kelvara");
-constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr float FirstStartAutoMin = 5;
 
 void SetMinutesBefore(ProgramSettings &settings, float minutes) {
@@ -49,11 +48,8 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
   // clamping allows: that would ask the provider every minute.
   settings.AutoMin = FirstStartAutoMin;
   // CR LF as written, LF from other systems' editors, CR alone from old Mac editors: a line
-  // ends at any of them. An editor that saved the file as UTF-8 may have put a byte-order mark
-  // before the first key; it is no part of the key.
-  QByteArray normalised = content.startsWith(Utf8ByteOrderMark)
-                              ? content.sliced(sizeof Utf8ByteOrderMark - 1)
-                              : content;
+  // ends at any of them. A byte-order mark before the first key is no part of the key.
+  QByteArray normalised = content.sliced(ByteOrderMarkLength(content));
   normalised.replace("\r\n", "\n").replace('\r', '\n');
   const QList<QByteArray> lines = normalised.split('\n');
   for (const QByteArray &raw : lines) {

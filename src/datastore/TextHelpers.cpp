@@ -150,6 +150,10 @@ double FiniteLeadingNumber(const QString &text) {
   return std::isfinite(value) ? value : 0;
 }
 
+qsizetype ByteOrderMarkLength(QByteArrayView bytes) {
+  return bytes.startsWith(QByteArrayView(Utf8ByteOrderMark)) ? sizeof Utf8ByteOrderMark - 1 : 0;
+}
+
 bool StartsWithNumber(const QString &text) {
   qsizetype i = 0;
   while (i < text.size() && text[i] == QLatin1Char(Blank))

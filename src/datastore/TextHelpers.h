@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstddef>
 #include <string_view>
@@ -39,6 +40,12 @@ double FiniteLeadingNumber(const QString &text);
 // Whether the text starts with a number LeadingNumber reads, rather than reading as 0 for want
 // of one ("abc", "nan", an empty text).
 bool StartsWithNumber(const QString &text);
+
+// An editor that saved a text file as UTF-8 may have put this mark before its first line. It is
+// no part of the text: a settings file's first key would not be found behind it.
+inline constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+// How many bytes of a UTF-8 byte-order mark `bytes` start with: the mark's 3, or 0.
+qsizetype ByteOrderMarkLength(QByteArrayView bytes);
 
 // Rounds to the nearest integer with halves going to the even neighbour.
 double RoundHalfEven(double value);

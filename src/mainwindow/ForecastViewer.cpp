@@ -52,13 +52,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
   m.TimeRows = [this] {
     return std::pair<int, int>(state_.timeRows.FirstTimeRow, state_.timeRows.LastTimeRow);
   };
-  m.PlaceSlider = [this](double left, double top) {
-    colorWindow_.KeepInside(left, top);
-    state_.map.SliderLeft = static_cast<float>(left);
-    state_.map.SliderTop = static_cast<float>(top);
-    state_.colors.Window.Left = left;
-    state_.colors.Window.Top = top;
-  };
+  m.PlaceSlider = [this](double left, double top) { colorWindow_.Place(left, top); };
   m.SetColorScheme = [this] { colors_.SetColorScheme(); };
   m.LayoutColorScale = [this] { colors_.LayoutColorScale(); };
   m.SetRevertButtons = [this] { colors_.SetRevertButtons(); };

@@ -73,8 +73,13 @@ public:
 
   ColorScaleWindowHooks &Hooks() { return hooks_; }
 
-  // Keeps a strip of the window inside the main window; left and top in pixels.
+  // Keeps a strip of the window inside the main window, and its caption, by which it is taken,
+  // below the selector bar; left and top in pixels.
   void KeepInside(double &left, double &top) const;
+  // Shows the window at the map's place for it, kept inside the main window as it is now. The
+  // map's place stays as stored: it is the pilot's, and a window with room for it shows the
+  // colour window there again.
+  void Place(double left, double top);
 
 private:
   struct Wait;

@@ -223,9 +223,18 @@ void ColorScaleWindow::KeepInside(double &left, double &top) const {
   const double width = m.SliderWidth > 0 ? m.SliderWidth : s_.Window.Width / TwipsPerPixel;
   const double minLeft = KeptStrip - width;
   const double maxLeft = std::max(minLeft, m.ScaleWidth - KeptStrip);
-  const double maxTop = std::max(0.0, m.ScaleHeight - KeptStrip);
-  left = std::isfinite(left) ? std::clamp(left, minLeft, maxLeft) : 1;
-  top = std::isfinite(top) ? std::clamp(top, 0.0, maxTop) : 30;
+  // The bar stays over the window: a caption under it could not be taken. In a window too low
+  // for both, the caption wins over the strip at the bottom.
+  const double minTop = std::max(0.0, m.BarBottom);
+  const double maxTop = std::max(minTop, m.ScaleHeight - KeptStrip);
+  left = std::clamp(std::isfinite(left) ? left : 1, minLeft, maxLeft);
+  top = std::clamp(std::isfinite(top) ? top : 30, minTop, maxTop);
+}
+
+void ColorScaleWindow::Place(double left, double top) {
+  KeepInside(left, top);
+  s_.Window.Left = left;
+  s_.Window.Top = top;
 }
 
 } // namespace kelvara

@@ -29,7 +29,7 @@ struct MapHooks {
   // Availability grid check box ptime(index): 0 unticked, 1 ticked, 2 greyed.
   std::function<int(int index)> PtimeValue;
   std::function<void(int index, int value)> SetPtime;
-  // Moves the colour-scale window to the given position (pixels).
+  // Shows the colour-scale window at the map's stored position (pixels), kept inside the window.
   std::function<void(double left, double top)> PlaceSlider;
   std::function<void()> MaximizeWindow;
   // After the colour scales were replaced: the colour engine picks and lays out the scheme again.
@@ -50,6 +50,9 @@ struct WindowMetrics {
   double ScaleWidth = 1000, ScaleHeight = 700; // client area size
   int OuterWidth = 1000, OuterHeight = 730;    // the whole window, frame included
   double SliderWidth = 0, SliderHeight = 0;    // the colour-scale window
+  // The selector bar's lowest edge: one row of controls or two, by the window's width. The bar
+  // lies over what reaches under it.
+  double BarBottom = 0;
 };
 
 // Everything the per-map code reads and writes; the main window owns the pieces.

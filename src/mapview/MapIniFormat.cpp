@@ -89,7 +89,7 @@ QByteArray MapIniText(const MapState &s, double utcOffsetHours) {
 
 QStringList SplitTextLines(const QByteArray &bytes) {
   QStringList lines;
-  qsizetype start = 0;
+  qsizetype start = ByteOrderMarkLength(bytes);
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char c = bytes[i];

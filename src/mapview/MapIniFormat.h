@@ -26,7 +26,8 @@ int SettingInteger(float number);
 // The 28 lines of the settings file, in their fixed order, each ended by CR LF.
 QByteArray MapIniText(const MapState &state, double utcOffsetHours);
 
-// The lines of a text file in the system code page, split at CR LF, LF or a lone CR.
+// The lines of a text file in the system code page, split at CR LF, LF or a lone CR. A leading
+// UTF-8 byte-order mark is no part of the first line.
 QStringList SplitTextLines(const QByteArray &bytes);
 
 } // namespace kelvara

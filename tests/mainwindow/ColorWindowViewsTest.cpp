@@ -1,5 +1,6 @@
 #include "ForecastViewsFixture.h"
 #include "SampleDataSet.h"
+#include "ScreenChild.h"
 #include "SelectorFixture.h"
 
 #include "datastore/ModelGridFile.h"
@@ -15,12 +16,14 @@
 #include "mapview/ui/MapPictureWidget.h"
 #include "platform/ProgramEnd.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -60,6 +63,42 @@ protected:
   double Stem(int i) const { return state.colors.Window.p4[i].X1; }
   QString ScaleLine(int parameter) const {
     return QString::fromLatin1(dir.Read("Mifflin.sca")).split("\r\n").value(parameter - 1);
+  }
+  // The first point along the colour window's caption that another control lies over, as
+  // "x,y under Class \"text\"", or empty when the pilot can take the caption anywhere.
+  std::string CaptionCovered() {
+    const ColorScaleWidget &colors = views.ColorScale();
+    const QWidget &client = *colors.parentWidget();
+    for (int x = 2; x < colors.width() - 2; x += 4) {
+      for (int y : {1, ScaleCaptionHeight / 2, ScaleCaptionHeight - 2}) {
+        const QPoint at = colors.mapTo(&client, QPoint(x, y));
+        const QWidget *hit = client.childAt(at);
+        if (!client.rect().contains(at) || hit == &colors || colors.isAncestorOf(hit))
+          continue;
+        QString text;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(hit))
+          text = button->text();
+        return QStringLiteral("%1,%2 under %3 \"%4\"")
+            .arg(at.x())
+            .arg(at.y())
+            .arg(hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"))
+            .arg(text)
+            .toStdString();
+      }
+    }
+    return {};
+  }
+  // Some of the caption's left part lies inside the window: the pilot can take it there.
+  bool CaptionInReach() {
+    const ColorScaleWidget &colors = views.ColorScale();
+    const QRect caption(colors.pos(), QSize(colors.width(), ScaleCaptionHeight));
+    return colors.parentWidget()->rect().intersected(caption).width() >= 20;
+  }
+  QString StoredLine(const QString &key) const {
+    for (const QString &line : QString::fromLatin1(dir.Read("Mifflin.ini")).split("\r\n"))
+      if (line.startsWith(key + QStringLiteral(" = ")))
+        return line;
+    return {};
   }
 };
 
@@ -213,6 +252,60 @@ TEST_F(ColorWindowViewsTest, TheFrameOpenedLastLiesOnTopAndTakesTheClicks) {
       EXPECT_TRUE(hit == &colors || colors.isAncestorOf(hit)) << caption.toStdString();
     }
   }
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+// The colour window's caption is what the pilot takes it by. On every screen the window opens
+// with its caption clear of the selector bar, whether the bar has one row or two, and keeps it
+// clear when the window narrows so that the bar takes a second row; the place the map's settings
+// hold is left as it was. Taken by its caption, the window follows the mouse.
+TEST_F(ColorWindowViewsTest, TheCaptionStaysClearOfTheSelectorBar) {
+  if (AskedScreen().isEmpty()) {
+    RunOnScreens(dir, QStringLiteral("ColorWindowViewsTest.TheCaptionStaysClearOfTheSelectorBar"),
+                 {{1024, 768, "1", "-"},
+                  {1024, 768, "1.5", "-"},
+                  {1280, 720, "1.25", "-"},
+                  {1920, 1080, "1.5", "-"}});
+    return;
+  }
+  ShowStoredDay();
+  SelectorBarView &bar = views.Bar();
+  ColorScaleWidget &colors = views.ColorScale();
+  QWidget &client = *colors.parentWidget();
+  const int barBottom = bar.SliderOnButton().geometry().bottom() + 1;
+  bar.SliderOnButton().click();
+  ASSERT_TRUE(colors.isVisible());
+  EXPECT_EQ(CaptionCovered(), "") << "client " << client.width() << " wide";
+  EXPECT_TRUE(CaptionInReach());
+  // Where the stored place is clear of the bar, the window opens there.
+  if (barBottom <= 30) {
+    EXPECT_EQ(colors.pos(), QPoint(1, 30));
+  }
+  EXPECT_EQ(StoredLine("SliderTop"), "SliderTop = 30");
+
+  // Narrowed while open: "Show Colors" moves to a second row and the caption stays clear.
+  form.resize(std::min(form.width(), 640), form.height());
+  QApplication::processEvents();
+  ASSERT_LE(client.width(), 800);
+  ASSERT_GT(bar.SliderOnButton().y(), 0) << "the bar has two rows";
+  EXPECT_EQ(CaptionCovered(), "") << "client " << client.width() << " wide";
+  EXPECT_TRUE(CaptionInReach());
+  EXPECT_EQ(StoredLine("SliderTop"), "SliderTop = 30");
+
+  // Taken by its caption and moved: the new place is the map's.
+  const QPoint before = colors.pos();
+  const QPointF grip(40, ScaleCaptionHeight / 2);
+  Press(grip);
+  MoveTo(grip + QPointF(30, 40));
+  ReleaseAt(grip + QPointF(30, 40));
+  EXPECT_EQ(colors.pos(), before + QPoint(30, 40));
+  EXPECT_EQ(StoredLine("SliderTop"), QStringLiteral("SliderTop = %1").arg(colors.y()));
+  // Pushed up against the bar, the caption stops below it.
+  Press(grip);
+  MoveTo(grip - QPointF(0, 400));
+  ReleaseAt(grip - QPointF(0, 400));
+  EXPECT_EQ(CaptionCovered(), "");
+  EXPECT_LE(colors.y(), bar.SliderOnButton().geometry().bottom() + 2) << "the bar is in whole pixels";
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 

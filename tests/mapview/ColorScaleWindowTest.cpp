@@ -409,6 +409,47 @@ TEST_F(ColorScaleWindowTest, MovingTheWindowKeepsAStripInsideAndSavesItsPlace) {
   EXPECT_DOUBLE_EQ(top, ctx.window.ScaleHeight - 20);
 }
 
+// The selector bar lies over the top of the main window, one row of controls or two: the
+// window's caption is kept below it, by a drag or by a place read from the map's settings, and
+// the place the map stores stays the pilot's.
+TEST_F(ColorScaleWindowTest, TheCaptionIsKeptBelowTheSelectorBar) {
+  struct Case {
+    const char *what;
+    double barBottom, scaleHeight, top, keptTop;
+  };
+  const Case cases[] = {
+      {"no bar", 0, 700, -50, 0},
+      {"one row, the stored place clear of it", 23, 700, 30, 30},
+      {"two rows over the stored place", 45, 700, 30, 45},
+      {"two rows, the place below them", 45, 700, 60, 60},
+      {"a place that is no number", 45, 700, std::nan(""), 45},
+      {"a window too low for the bottom strip and the caption", 45, 50, 40, 45},
+      {"far below", 45, 700, 5000, 680},
+  };
+  for (const Case &c : cases) {
+    ctx.window.BarBottom = c.barBottom;
+    ctx.window.ScaleHeight = c.scaleHeight;
+    state.SliderLeft = 1;
+    state.SliderTop = static_cast<float>(c.top);
+    window.Place(state.SliderLeft, state.SliderTop);
+    EXPECT_DOUBLE_EQ(colors.Window.Top, c.keptTop) << c.what;
+    EXPECT_DOUBLE_EQ(colors.Window.Left, 1) << c.what;
+    if (!std::isnan(c.top)) {
+      EXPECT_EQ(state.SliderTop, static_cast<float>(c.top)) << c.what << ": the stored place";
+    }
+  }
+
+  // Dragged up against the bar, the window stops below it, and that place is stored.
+  ctx.window.BarBottom = 45;
+  ctx.window.ScaleHeight = 700;
+  colors.Window.Left = 100, colors.Window.Top = 100;
+  window.MousePress(Qt::LeftButton, 3000, 100);
+  window.MouseMove(Qt::LeftButton, 3000, 100 - 15 * 80);
+  EXPECT_DOUBLE_EQ(colors.Window.Top, 45);
+  window.MouseRelease(Qt::LeftButton, 3000, 100 - 15 * 80);
+  EXPECT_TRUE(ReadLines("Ridge.ini").contains("SliderTop = 45"));
+}
+
 // The texts drawn along the rows of `label` (dark ink on the light window), as their first and
 // last columns: ink closer than `blank` pixels to the previous belongs to the same text.
 std::vector<std::pair<int, int>> TextsInRow(const QImage &shot, const TwipsLabel &label,

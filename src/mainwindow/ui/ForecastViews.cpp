@@ -139,9 +139,9 @@ void ForecastViews::WireLifeCycle(Filesform &window) {
   ActivationHooks &act = window.activationHooks;
   act.ReallocateDataSetFiles = [this] { state_.dates.DataSetFiles.clear(); };
   act.LayoutSelectorBar = [this] {
-    UpdateMetrics();
-    setButtonlefts(state_.bar, client_.width());
+    LayOutBar();
     bar_->Render();
+    colors_->Refresh();
   };
   act.PlaceBusyLineAndOptions = [this] { PlaceOptionsAndBusyLine(); };
   act.MapSelectorChanged = [this] {
@@ -282,6 +282,14 @@ void ForecastViews::UpdateMetrics() {
   w.OuterHeight = top.frameGeometry().height();
   w.SliderWidth = ColorScaleWidget::ToPixels(state_.colors.Window.Width);
   w.SliderHeight = ColorScaleWidget::ToPixels(state_.colors.Window.Height);
+  w.BarBottom = BarBottom(state_.bar);
+}
+
+void ForecastViews::LayOutBar() {
+  setButtonlefts(state_.bar, client_.width());
+  // The bar may have taken a second row, or given it up: the colour window keeps clear of it.
+  UpdateMetrics();
+  viewer_.ColorWindow().Place(state_.map.SliderLeft, state_.map.SliderTop);
 }
 
 QRect ForecastViews::OptionsPlace() const {
@@ -341,8 +349,8 @@ void ForecastViews::Refresh() {
 
 bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
   if (watched == &client_ && event->type() == QEvent::Resize) {
-    UpdateMetrics();
-    setButtonlefts(state_.bar, client_.width());
+    LayOutBar();
+    colors_->Refresh();
     PlaceOptionsAndBusyLine();
     // Start-up places the snapshot list before the window has its size; keep it centred.
     dayFiles_->PlaceSnapshotList(client_.width());

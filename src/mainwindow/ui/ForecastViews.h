@@ -65,6 +65,8 @@ private:
   void ShowTaskForm();
   // The window's size as the map code sees it.
   void UpdateMetrics();
+  // The selector bar laid out for the window's width, and what keeps clear of it placed anew.
+  void LayOutBar();
   // The density the map picture and the colour bar are kept at: the screen's device pixel ratio.
   void UsePixelRatio(double ratio);
   // "Map Options" in the middle of the window and below the selector bar, no larger than the
