@@ -86,6 +86,20 @@ protected:
     return files;
   }
   QString Log() const { return QString::fromLatin1(dir.Read("Downloads.txt")); }
+  // Saves `day` as Tuesday 20 April 2010 of region NE, as an earlier run would have.
+  bool StoreToday(DataSet &day) {
+    Tables tables;
+    setparmdata(tables);
+    setregiondata(tables);
+    Selection sel;
+    sel.CurRegion = 8; // NE
+    sel.SelYear = 2010;
+    sel.SelMonth = 4;
+    sel.SelDay = 20;
+    sel.SelWeekday = 3;
+    day.DataChanged = true;
+    return SaveDataSetFile(day, sel, tables, dir.Path(), dialogs, {});
+  }
   DataSet StoredDay(const QString &name = DayFile) {
     DataSet stored;
     EXPECT_TRUE(LoadDataSetFile(stored, dir.Path(), name, dialogs));
@@ -165,21 +179,11 @@ TEST_F(DownloadRunEndToEndTest, GetYellowDataStoresTheDueCellsSavesAndLogsTheBat
 TEST_F(DownloadRunEndToEndTest, TheDownloadKeepsTheDamagedDayItReplaces) {
   // Today as an earlier run stored it, then damaged on disk.
   {
-    Tables tables;
-    setparmdata(tables);
-    setregiondata(tables);
-    Selection sel;
-    sel.CurRegion = 8; // NE
-    sel.SelYear = 2010;
-    sel.SelMonth = 4;
-    sel.SelDay = 20;
-    sel.SelWeekday = 3;
     DataSet day;
     day.Allocate(51, 51);
     day.CellHeader(1, 7, 0) = -1;
     day.CellGrid(1, 7, 10, 10) = 480;
-    day.DataChanged = true;
-    ASSERT_TRUE(SaveDataSetFile(day, sel, tables, dir.Path(), dialogs, {}));
+    ASSERT_TRUE(StoreToday(day));
   }
   QByteArray damaged = dir.Read("Zizadez Data/" + DayFile);
   for (int i = 20; i < 30; ++i)
@@ -213,15 +217,6 @@ TEST_F(DownloadRunEndToEndTest, TheDownloadKeepsTheDamagedDayItReplaces) {
 TEST_F(DownloadRunEndToEndTest, ADamagedFileUnderAnotherWindowLeavesTheStoredHoursInPlace) {
   const QString otherWindow = "NE_100420_Tue_Apr_20_40C_41R.zzd"; // sorts before DayFile
   {
-    Tables tables;
-    setparmdata(tables);
-    setregiondata(tables);
-    Selection sel;
-    sel.CurRegion = 8; // NE
-    sel.SelYear = 2010;
-    sel.SelMonth = 4;
-    sel.SelDay = 20;
-    sel.SelWeekday = 3;
     DataSet day;
     day.Allocate(51, 51);
     for (int t = 1; t <= 3; ++t) { // 12z..14z, which no later run asks for again
@@ -232,8 +227,7 @@ TEST_F(DownloadRunEndToEndTest, ADamagedFileUnderAnotherWindowLeavesTheStoredHou
       record[12] = 10, record[13] = 60, record[14] = 20, record[15] = 70;
       day.CellGrid(1, t, 7, 9) = std::int16_t(500 + t);
     }
-    day.DataChanged = true;
-    ASSERT_TRUE(SaveDataSetFile(day, sel, tables, dir.Path(), dialogs, {}));
+    ASSERT_TRUE(StoreToday(day));
   }
   const QByteArray damaged = "a day of another window, cut short";
   dir.Write("Zizadez Data/" + otherWindow, damaged);

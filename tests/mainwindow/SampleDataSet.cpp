@@ -17,12 +17,10 @@ namespace kelvara::test {
 
 int SampleThermalStrength(int col, int row) { return 200 + 40 * col + 10 * row; }
 
-SampleDataSet StoreSampleDataSet(const QString &appDir, const Tables &tables,
-                                 const ModelGrid &grid, QDate day, double latDegrees,
-                                 double lonDegrees, int utcOffsetHours) {
+GridPoint NearestGridPoint(const ModelGrid &grid, double latDegrees, double lonDegrees) {
   const double lat = latDegrees * Pi / 180;
   const double lon = lonDegrees * Pi / 180;
-  int bestCol = 1, bestRow = 1;
+  GridPoint nearest;
   double best = 1e9;
   for (int r = 1; r <= GridRows; ++r)
     for (int c = 1; c <= GridCols; ++c) {
@@ -30,16 +28,22 @@ SampleDataSet StoreSampleDataSet(const QString &appDir, const Tables &tables,
                                   (grid.GridPoints(c, r, 2) - lon) * std::cos(lat));
       if (d < best) {
         best = d;
-        bestCol = c;
-        bestRow = r;
+        nearest = {c, r};
       }
     }
+  return nearest;
+}
+
+SampleDataSet StoreSampleDataSet(const QString &appDir, const Tables &tables,
+                                 const ModelGrid &grid, QDate day, double latDegrees,
+                                 double lonDegrees, int utcOffsetHours) {
+  const GridPoint centre = NearestGridPoint(grid, latDegrees, lonDegrees);
 
   SampleDataSet out;
   out.cols = 9;
   out.rows = 7;
-  out.firstCol = bestCol - 4;
-  out.firstRow = bestRow - 3;
+  out.firstCol = centre.col - 4;
+  out.firstRow = centre.row - 3;
 
   constexpr int NeRegion = 8;
   DataSet data;

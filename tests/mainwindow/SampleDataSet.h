@@ -28,4 +28,10 @@ SampleDataSet StoreSampleDataSet(const QString &appDir, const Tables &tables,
 
 int SampleThermalStrength(int col, int row);
 
+// The model-grid point (column, row) nearest to (latDegrees, lonDegrees).
+struct GridPoint {
+  int col = 1, row = 1;
+};
+GridPoint NearestGridPoint(const ModelGrid &grid, double latDegrees, double lonDegrees);
+
 } // namespace kelvara::test

@@ -48,20 +48,8 @@ protected:
     // A window of 51 x 51 points around the sample map, so that its circles lie on the picture.
     ModelGrid grid;
     EXPECT_FALSE(ReadModelGridFile(dir.File("RUC20.bin"), grid));
-    const double lat = 40.7 * Pi / 180, lon = -77.6 * Pi / 180;
-    int col = 1, row = 1;
-    double best = 1e9;
-    for (int r = 1; r <= GridRows; ++r)
-      for (int c = 1; c <= GridCols; ++c) {
-        const double d = std::hypot(grid.GridPoints(c, r, 1) - lat,
-                                    (grid.GridPoints(c, r, 2) - lon) * std::cos(lat));
-        if (d < best) {
-          best = d;
-          col = c;
-          row = r;
-        }
-      }
-    config.windows["NE"] = {col - 25, col + 25, row - 25, row + 25};
+    const GridPoint centre = NearestGridPoint(grid, 40.7, -77.6);
+    config.windows["NE"] = {centre.col - 25, centre.col + 25, centre.row - 25, centre.row + 25};
     provider = std::make_unique<tp::TestProvider>(config);
     EXPECT_GT(provider->Start(), 0);
     state.download.ProviderBase = QString::fromStdString(provider->BaseUrl());
