@@ -1,6 +1,7 @@
 #include "mainwindow/Startup.h"
 
 #include "datastore/ProgramIni.h"
+#include "datastore/TextHelpers.h"
 #include "download/UnzipTempFolder.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/SampleMap.h"
@@ -41,6 +42,7 @@ QString ReadSoundingTemplate(const QString &appDir, Dialogs &dialogs) {
     problem = QStringLiteral("is missing or cannot be read");
   } else {
     QByteArray line = file.readLine();
+    line.remove(0, ByteOrderMarkLength(line)); // an editor's mark is no part of the address
     while (line.endsWith('\n') || line.endsWith('\r'))
       line.chop(1);
     firstLine = QString::fromUtf8(line);

@@ -97,6 +97,8 @@ TEST(Startup, SoundingTemplateIsTheFirstLine) {
   EXPECT_EQ(ReadSoundingTemplate(dir.Path(), dialogs), "http://x/{day}?a=b");
   dir.Write("SoundingURL.txt", "no line end");
   EXPECT_EQ(ReadSoundingTemplate(dir.Path(), dialogs), "no line end");
+  dir.Write("SoundingURL.txt", "\xEF\xBB\xBFhttps://x/{day}\n");
+  EXPECT_EQ(ReadSoundingTemplate(dir.Path(), dialogs), "https://x/{day}");
   EXPECT_TRUE(dialogs.History().empty());
 }
 
