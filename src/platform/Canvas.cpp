@@ -23,13 +23,7 @@ void Canvas::SetPicture(QImage picture) {
   EndPainting();
   width_ = picture.width();
   height_ = picture.height();
-  if (!picture.isNull() && ratio_ != 1)
-    picture = picture.scaled(BackingSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  image_ = std::move(picture);
-  if (!image_.isNull() && image_.format() != QImage::Format_RGB32 &&
-      image_.format() != QImage::Format_ARGB32_Premultiplied)
-    image_ = image_.convertToFormat(QImage::Format_RGB32);
-  UseBackingDensity();
+  UseAsBacking(std::move(picture));
   SetScale(0, 0, width_, height_);
 }
 
@@ -38,13 +32,21 @@ void Canvas::SetPixelRatio(double ratio) {
     return;
   EndPainting();
   ratio_ = ratio;
-  if (!image_.isNull()) {
-    image_ = image_.scaled(BackingSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image_.format() != QImage::Format_RGB32 &&
-        image_.format() != QImage::Format_ARGB32_Premultiplied)
-      image_ = image_.convertToFormat(QImage::Format_RGB32);
-  }
-  UseBackingDensity();
+  UseAsBacking(std::move(image_));
+}
+
+void Canvas::UseAsBacking(QImage picture) {
+  if (!picture.isNull() && picture.size() != BackingSize())
+    picture = picture.scaled(BackingSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!picture.isNull() && picture.format() != QImage::Format_RGB32 &&
+      picture.format() != QImage::Format_ARGB32_Premultiplied)
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+  image_ = std::move(picture);
+  if (image_.isNull())
+    return;
+  image_.setDotsPerMeterX(BackingDotsPerMeter());
+  image_.setDotsPerMeterY(BackingDotsPerMeter());
+  image_.setDevicePixelRatio(1); // drawn in backing pixels: the canvas does the scaling
 }
 
 QSize Canvas::BackingSize() const {
@@ -54,13 +56,8 @@ QSize Canvas::BackingSize() const {
 
 // Text drawn into the backing picture is laid out for its density: a point is ratio times as
 // many backing pixels as map pixels.
-void Canvas::UseBackingDensity() {
-  if (image_.isNull())
-    return;
-  const int dots = static_cast<int>(std::lround(DotsPerMeterAt96Dpi * ratio_));
-  image_.setDotsPerMeterX(dots);
-  image_.setDotsPerMeterY(dots);
-  image_.setDevicePixelRatio(1); // drawn in backing pixels: the canvas does the scaling
+int Canvas::BackingDotsPerMeter() const {
+  return static_cast<int>(std::lround(DotsPerMeterAt96Dpi * ratio_));
 }
 
 const QImage &Canvas::Image() {
@@ -271,9 +268,8 @@ Canvas::TextStamp Canvas::MakeTextStamp(const QString &text) const {
   const int width = static_cast<int>(std::ceil(metrics_->horizontalAdvance(text) * ratio_)) + 2;
   const int height = static_cast<int>(std::ceil(metrics_->height() * ratio_)) + (ratio_ == 1 ? 0 : 1);
   QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-  const int dots = static_cast<int>(std::lround(DotsPerMeterAt96Dpi * ratio_));
-  picture.setDotsPerMeterX(dots);
-  picture.setDotsPerMeterY(dots);
+  picture.setDotsPerMeterX(BackingDotsPerMeter());
+  picture.setDotsPerMeterY(BackingDotsPerMeter());
   picture.fill(Qt::transparent);
   {
     QPainter p(&picture);

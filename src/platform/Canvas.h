@@ -122,7 +122,10 @@ private:
   // The pen for a line of drawWidth_ map pixels: whole backing pixels, so that a ring or a
   // line has one even width all along.
   double PenWidth() const;
-  void UseBackingDensity();
+  // Keeps `picture` as the backing picture: resampled to BackingSize() where it differs, in a
+  // format the painter draws into quickly, and marked with the backing density.
+  void UseAsBacking(QImage picture);
+  int BackingDotsPerMeter() const;
 
   QImage image_;
   int width_ = 0, height_ = 0; // in the map's pixels
