@@ -227,6 +227,11 @@ QString DataSetStem(const Tables &tables, int region, int year, int month, int d
          QLatin1Char('_') + MonthAbbrev(month) + QLatin1Char('_') + TwoDigits(day);
 }
 
+QString DataSetStem(const Tables &tables, const Selection &selection) {
+  return DataSetStem(tables, selection.CurRegion, selection.SelYear, selection.SelMonth,
+                     selection.SelDay, selection.SelWeekday);
+}
+
 QString DataSetFileName(const QString &stem, int cols, int rows) {
   return stem + QLatin1Char('_') + QString::number(cols) + QStringLiteral("C_") +
          QString::number(rows) + QStringLiteral("R.zzd");
@@ -281,8 +286,7 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   // The allocated window is the one the values belong to: a header probe may have changed
   // NCols/NRows since the grid was filled.
   const QString name = DataSetFileName(
-      DataSetStem(tables, selection.CurRegion, selection.SelYear, selection.SelMonth,
-                  selection.SelDay, selection.SelWeekday),
+      DataSetStem(tables, selection),
       dataSet.AllocatedCols(), dataSet.AllocatedRows());
   const QString folder = DataSetFolder(appDir);
   const QString path = folder + name;
@@ -408,8 +412,7 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
 bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
                  const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks) {
   const BusyLine<DataSetHooks> busy(hooks);
-  const QString stem = DataSetStem(tables, selection.CurRegion, selection.SelYear,
-                                   selection.SelMonth, selection.SelDay, selection.SelWeekday);
+  const QString stem = DataSetStem(tables, selection);
   const QString folder = DataSetFolder(appDir);
   QDir().mkpath(folder);
 

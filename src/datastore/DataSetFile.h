@@ -20,6 +20,8 @@ QString DataSetFolder(const QString &appDir);
 // "NW_100415_Thu_Apr_15": region code, date, weekday and month names. Every data set of that
 // region and day starts with it, whatever its window.
 QString DataSetStem(const Tables &tables, int region, int year, int month, int day, int weekday);
+// The same for the map's region and the selected date.
+QString DataSetStem(const Tables &tables, const Selection &selection);
 
 // The stem followed by "_<cols>C_<rows>R.zzd".
 QString DataSetFileName(const QString &stem, int cols, int rows);

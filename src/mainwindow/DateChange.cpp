@@ -36,10 +36,7 @@ bool AskYesNo(Dialogs &dialogs, const QString &text) {
 // only not readable. It stays selected, with nothing of another day shown, so that "Reload
 // Snapshot" can put back one of its snapshots; the loader has already said what was wrong.
 bool StayOnRefusedDay(SelectorContext &ctx) {
-  const Selection &sel = ctx.sel;
-  const QString dayStem = DataSetStem(ctx.tables, sel.CurRegion, sel.SelYear, sel.SelMonth,
-                                      sel.SelDay, sel.SelWeekday) +
-                          QLatin1Char('_');
+  const QString dayStem = DataSetStem(ctx.tables, ctx.sel) + QLatin1Char('_');
   if (RefusedFilesOfDay(ctx.data, DataSetFolder(ctx.AppDir), dayStem).isEmpty())
     return false;
   SetParmTimeCombos(ctx, QString(), QString());

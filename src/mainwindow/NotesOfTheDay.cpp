@@ -13,9 +13,7 @@ namespace kelvara {
 
 QString NoteFileName(const AppState &state) {
   const Selection &sel = state.selection;
-  return DataSetStem(state.tables, sel.CurRegion, sel.SelYear, sel.SelMonth, sel.SelDay,
-                     sel.SelWeekday) +
-         QString::asprintf("_%04d.rtf", sel.SelYear);
+  return DataSetStem(state.tables, sel) + QString::asprintf("_%04d.rtf", sel.SelYear);
 }
 
 NotesOfTheDay::NotesOfTheDay(AppState &state, Dialogs &dialogs, NotesHooks hooks_)

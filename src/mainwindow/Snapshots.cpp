@@ -31,8 +31,7 @@ QString SnapshotStem(AppState &state) {
   if (state.dataSet.YearOverride != 0)
     sel.SelYear = state.dataSet.YearOverride;
   QString name = DataSetFileName(
-      DataSetStem(state.tables, sel.CurRegion, sel.SelYear, sel.SelMonth, sel.SelDay,
-                  sel.SelWeekday),
+      DataSetStem(state.tables, sel),
       state.dataSet.NCols, state.dataSet.NRows);
   name.chop(3); // "zzd"
   return name;
