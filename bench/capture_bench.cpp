@@ -5,12 +5,12 @@
 // Under a real X display (DISPLAY set, QT_QPA_PLATFORM=xcb) the real screen is grabbed; without
 // one a 1920 x 1080 picture stands in for the grab.
 
+#include "GuiBenchMain.h"
 #include "mapview/Capture.h"
 #include "platform/Screen.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace kelvara {
@@ -70,14 +70,4 @@ BENCHMARK(BM_FloorGrabAndPlainSave)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelvara
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+KELVARA_GUI_BENCHMARK_MAIN()
