@@ -292,19 +292,32 @@ void loadmap(MapContext &ctx, bool /*forcesize*/) {
   s.map.SetPicture(std::move(picture));
   if (hadPicture)
     s.map.SetScale(left, top, width, height);
-  const int outerWidth = s.map.PixelWidth() + 2;
-  const int outerHeight = s.map.PixelHeight() + 2;
+  PlacePictureInWindow(ctx);
+  s.MapVisible = true;
+}
+
+void PlacePictureInWindow(MapContext &ctx) {
+  MapState &s = ctx.state;
   if (s.MapX == 0 && s.MapY == 0) {
     PlacePictureCentred(ctx);
-  } else {
-    // A place saved in a larger window may lie outside this one; the picture is brought back
-    // far enough to be grabbed, and the window bounds follow the place it is shown at.
-    s.MapLeft = PlaceKeptInWindow(SettingInteger(s.MapX), outerWidth, ctx.window.ScaleWidth);
-    s.MapTop = PlaceKeptInWindow(SettingInteger(s.MapY), outerHeight, ctx.window.ScaleHeight);
-    s.MapX = static_cast<float>(s.MapLeft);
-    s.MapY = static_cast<float>(s.MapTop);
+    return;
   }
-  s.MapVisible = true;
+  // A place saved in a window of another size (a smaller screen, another scale) would hide part
+  // of the picture beyond one edge while the other shows empty room; the window bounds follow
+  // the place it is shown at.
+  const int outerWidth = s.map.PixelWidth() + 2;
+  const int outerHeight = s.map.PixelHeight() + 2;
+  s.MapLeft = PlaceShowingMost(SettingInteger(s.MapX), outerWidth, ctx.window.ScaleWidth);
+  s.MapTop = PlaceShowingMost(SettingInteger(s.MapY), outerHeight, ctx.window.ScaleHeight);
+  s.MapX = static_cast<float>(s.MapLeft);
+  s.MapY = static_cast<float>(s.MapTop);
+}
+
+void FollowWindowSize(MapContext &ctx) {
+  if (!ctx.state.map.HasPicture())
+    return;
+  PlacePictureInWindow(ctx);
+  SetWindowBounds(ctx.state, ctx.window);
 }
 
 void PlacePictureCentred(MapContext &ctx) {
@@ -315,6 +328,12 @@ void PlacePictureCentred(MapContext &ctx) {
       std::lround((ctx.window.ScaleWidth - outerWidth) / 2 + ctx.window.ScaleLeft));
   s.MapTop = static_cast<int>(
       std::lround((ctx.window.ScaleHeight - outerHeight) / 2 + ctx.window.ScaleTop + 28));
+}
+
+int PlaceShowingMost(double place, int outerSize, double windowSize) {
+  const double room = windowSize - outerSize;
+  return static_cast<int>(
+      std::lround(std::clamp(place, std::min(0.0, room), std::max(0.0, room))));
 }
 
 int PlaceKeptInWindow(double place, int outerSize, double windowSize) {

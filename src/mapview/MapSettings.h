@@ -23,6 +23,20 @@ void loadmap(MapContext &ctx, bool forcesize);
 // map with no saved place is shown.
 void PlacePictureCentred(MapContext &ctx);
 
+// Places the picture box for the window's present size: centred while the map has no saved
+// place, else at the saved place (MapX, MapY) moved by PlaceShowingMost, which then becomes the
+// saved place.
+void PlacePictureInWindow(MapContext &ctx);
+
+// The window has a new size: the picture box takes its place for it, and the window bounds
+// follow. Nothing is repainted.
+void FollowWindowSize(MapContext &ctx);
+
+// The left (or top) of a picture `outerSize` pixels across, moved as little as needed so that
+// no part of it lies beyond one edge of a window `windowSize` pixels across while the window
+// shows empty room at the other: a smaller picture lies whole inside, a larger one covers it.
+int PlaceShowingMost(double place, int outerSize, double windowSize);
+
 // However far the picture is dragged, this much of it stays inside the window so that it can be
 // grabbed again.
 inline constexpr int KeptInsidePixels = 50;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -124,6 +125,36 @@ TEST_F(CaptureViewsTest, PhotographIsShownInPlaceWhileTheNewMapIsDescribed) {
   EXPECT_GT(client.height(), 300) << "the window was maximised for the questions";
   EXPECT_EQ(shown.size(), QSize(1024 + 2, 768 + 2));
   EXPECT_EQ(shown, views.MapPicture().geometry());
+}
+
+// The capture shrinks the window to its title bar; given up, it leaves the map where the pilot
+// had put it once the window is back at its size.
+TEST_F(CaptureViewsTest, AGivenUpCaptureLeavesTheMapWhereItStood) {
+  form.resize(1250, 1100); // room for the whole picture, which stands below the window's top
+  QApplication::processEvents();
+  MapPictureWidget &map = views.MapPicture();
+  const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+    QMouseEvent event(type, at, map.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&map, &event);
+  };
+  send(QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {290, 295}, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, {290, 295}, Qt::LeftButton, Qt::NoButton);
+  const QPoint placed = map.pos();
+  ASSERT_GT(placed.y(), 0);
+
+  dialogs.AnswerMessage(MsgResult::Yes);
+  capture.GetMap();
+  QApplication::processEvents();
+  ASSERT_EQ(form.height(), 1);
+  dialogs.AnswerMessage(MsgResult::No); // the cursor is not in the corner any more
+  dialogs.AnswerMessage(MsgResult::Ok);
+  TypeKey(QStringLiteral("1"));
+  ASSERT_EQ(state.capture.CaptureMode, 0);
+  form.resize(1250, 1100);
+  QApplication::processEvents();
+  EXPECT_EQ(map.pos(), placed);
 }
 
 // Each corner's key acts once for one press, though the boxes it opens take the keyboard from the

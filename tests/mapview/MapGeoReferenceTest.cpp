@@ -5,6 +5,7 @@
 #include "mapview/MapSettings.h"
 
 #include <cmath>
+#include <string>
 
 namespace kelvara::test {
 namespace {
@@ -67,6 +68,8 @@ TEST_F(MapGeoReferenceTest, PictureIsOpenedByItsRealName) {
 }
 
 TEST_F(MapGeoReferenceTest, WindowBoundsFollowADraggedPicture) {
+  ctx.window.ScaleWidth = 600; // smaller than the picture, which may then lie partly outside
+  ctx.window.ScaleHeight = 400;
   QStringList ini = ExampleIni();
   ini.replaceInStrings(QStringLiteral("MapX = 0"), QStringLiteral("MapX = -200"));
   ini.replaceInStrings(QStringLiteral("MapY = 0"), QStringLiteral("MapY = -100"));
@@ -76,6 +79,15 @@ TEST_F(MapGeoReferenceTest, WindowBoundsFollowADraggedPicture) {
   // The window's top-left corner lies 200 columns and 100 rows into the picture.
   EXPECT_NEAR(state.WindowTopLat, state.ViewTop + 100 * state.LatPerPixel, 1e-12);
   EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft + 200 * state.LonPerPixel, 1e-6);
+
+  // A larger window: the picture moves right as far as the room it would leave at the right,
+  // and the bounds follow it.
+  ctx.window.ScaleWidth = 700;
+  FollowWindowSize(ctx);
+  EXPECT_EQ(state.MapLeft, 700 - 802);
+  EXPECT_EQ(state.MapX, 700 - 802);
+  EXPECT_EQ(state.MapTop, -100);
+  EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft + 102 * state.LonPerPixel, 1e-6);
 }
 
 TEST_F(MapGeoReferenceTest, ReferencePointsOnOneRowFallBackToThePictureEdges) {
@@ -106,20 +118,46 @@ TEST_F(MapGeoReferenceTest, StrangeValuesLeaveTheGeoReferenceFinite) {
 
 TEST_F(MapGeoReferenceTest, PlacesThePictureCentredOrWhereTheSettingsSay) {
   struct Case {
+    int windowWidth, windowHeight;
     const char *mapX, *mapY;
     int left, top;
   };
-  // Centred: window 1000 x 700, picture 800 x 600 plus its border, 28 pixels low.
-  const Case cases[] = {{"0", "0", 99, 77}, {"0", "5", 0, 5}, {"-30", "12", -30, 12}};
+  // The picture is 800 x 600 plus its border. A saved place that would hide part of it beyond
+  // one edge while the window shows empty room at the other (a place worked out for a window of
+  // another size) moves just far enough.
+  const Case cases[] = {
+      {1000, 700, "0", "0", 99, 77}, // centred, 28 pixels low
+      {1000, 700, "0", "5", 0, 5},
+      {1000, 700, "150", "40", 150, 40},
+      {1000, 700, "-30", "12", 0, 12},
+      {1000, 700, "300", "150", 198, 98},
+      {600, 400, "-97", "-93", -97, -93},
+      {600, 400, "40", "-300", 0, -202},
+      {780, 580, "-97", "-93", -22, -22},
+  };
   for (const Case &c : cases) {
+    ctx.window.ScaleWidth = c.windowWidth;
+    ctx.window.ScaleHeight = c.windowHeight;
     QStringList ini = ExampleIni();
     ini.replaceInStrings(QStringLiteral("MapX = 0"), QStringLiteral("MapX = ") + c.mapX);
     ini.replaceInStrings(QStringLiteral("MapY = 0"), QStringLiteral("MapY = ") + c.mapY);
     LoadExample(ini);
-    EXPECT_EQ(state.MapLeft, c.left) << c.mapX << "," << c.mapY;
-    EXPECT_EQ(state.MapTop, c.top) << c.mapX << "," << c.mapY;
+    const std::string where = std::to_string(c.windowWidth) + "x" +
+                              std::to_string(c.windowHeight) + " at " + c.mapX + "," + c.mapY;
+    EXPECT_EQ(state.MapLeft, c.left) << where;
+    EXPECT_EQ(state.MapTop, c.top) << where;
     EXPECT_TRUE(state.MapVisible);
   }
+
+  // Without a saved place the picture stays centred as the window changes size.
+  LoadExample();
+  ctx.window.ScaleWidth = 1200;
+  ctx.window.ScaleHeight = 500;
+  FollowWindowSize(ctx);
+  EXPECT_EQ(state.MapLeft, 199);
+  EXPECT_EQ(state.MapTop, -23);
+  EXPECT_EQ(state.MapX, 0);
+  EXPECT_EQ(state.MapY, 0);
 }
 
 TEST_F(MapGeoReferenceTest, AMissingBitmapShowsAMessageAndABlankMapOfTheReferenceSize) {

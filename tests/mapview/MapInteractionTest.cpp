@@ -110,13 +110,14 @@ TEST_F(MapInteractionTest, APanKeepsPartOfThePictureInsideTheWindow) {
   EXPECT_EQ(IniValue("MapX"), "-752");
   EXPECT_EQ(IniValue("MapY"), "-552");
 
-  // A place saved in a larger window is brought back when the map is opened.
+  // A place saved in a larger window is brought back when the map is opened: this picture is
+  // smaller than the window, so it comes whole inside.
   state.MapX = 3000;
   state.MapY = -4000;
   loadmap(ctx, false);
-  EXPECT_EQ(state.MapLeft, 950);
-  EXPECT_EQ(state.MapTop, 50 - 602);
-  EXPECT_EQ(state.MapX, 950);
+  EXPECT_EQ(state.MapLeft, 1000 - 802);
+  EXPECT_EQ(state.MapTop, 0);
+  EXPECT_EQ(state.MapX, 1000 - 802);
 }
 
 TEST_F(MapInteractionTest, MovesDuringTheReleaseAreIgnored) {

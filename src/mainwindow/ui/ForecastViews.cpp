@@ -15,6 +15,7 @@
 #include "mainwindow/ui/MaintenanceFrame.h"
 #include "mainwindow/ui/SelectorBarView.h"
 #include "mapview/MapOptionsCommands.h"
+#include "mapview/MapSettings.h"
 #include "mapview/ScaleFiles.h"
 #include "mapview/ui/ColorPickerWidget.h"
 #include "mapview/ui/ColorScaleWidget.h"
@@ -350,6 +351,12 @@ void ForecastViews::Refresh() {
 bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
   if (watched == &client_ && event->type() == QEvent::Resize) {
     LayOutBar();
+    // The map was placed for the size the window had then: at the start, before the window
+    // system gave the window its size, or in a smaller window. A capture places its own
+    // picture while it runs, and shrinks the window to its title bar on the way.
+    if (state_.capture.CaptureMode == 0)
+      FollowWindowSize(viewer_.Map());
+    map_->Refresh();
     colors_->Refresh();
     PlaceOptionsAndBusyLine();
     // Start-up places the snapshot list before the window has its size; keep it centred.
