@@ -9,6 +9,7 @@
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/TimeLists.h"
+#include "mapview/ColorScaleState.h"
 #include "mapview/MapState.h"
 #include "platform/Dialogs.h"
 
@@ -109,8 +110,11 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   SelectorHooks &hooks = ctx.hooks;
   if (!ctx.map.MapOptions.Visible)
     RunHook(hooks.optionsonClick);
-  // A run that restores the selector must not be offered a second run inside itself.
-  const bool offer = !(hooks.DownloadRunInProgress && hooks.DownloadRunInProgress());
+  // Putting back the date shown before, by a refused date or by a run (which must not be
+  // offered a second run inside itself), asks nothing: the pilot has just answered.
+  const bool goingBack = ctx.dates.GoingBack ||
+                         (hooks.DownloadRunInProgress && hooks.DownloadRunInProgress());
+  const bool offer = !goingBack;
 
   bool yes = false;
   if (found) {
@@ -154,27 +158,26 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   if (StayOnRefusedDay(ctx))
     return;
 
-  ctx.dialogs.Message(QStringLiteral("There is no data on this computer for this map for ") +
-                      text);
+  if (!goingBack)
+    ctx.dialogs.Message(QStringLiteral("There is no data on this computer for this map for ") +
+                        text);
+  if (sel.LastDateText.isEmpty() || sel.LastDateText == text) {
+    // Nothing to go back to (a first start, a new map, a day never fetched): the day stays
+    // selected with nothing drawn, and the grid stays open for the account, a capture or a
+    // later download. The data set in memory, if any, is another day's or another map's.
+    NameDayWithoutData(ctx);
+    RunHook(hooks.RedrawZizadez);
+    return;
+  }
   sel.DateNotDownloaded = false;
   // Without SuppressCombos: the previous date is loaded again by its own, nested, date change.
+  ctx.dates.GoingBack = true;
   SetSeeDateText(ctx, sel.LastDateText);
+  ctx.dates.GoingBack = false;
   RestoreWindowSize(ctx.data);
-  if (sel.CurrentMapName != ctx.PreviousMapName) {
-    // A new map with nothing drawn on it yet: show nothing selected rather than the old map's day.
-    sel.SuppressCombos = true;
-    sel.SeeDate.clear();
-    sel.SeeParameter.clear();
-    sel.SeeTime.clear();
-    if (ctx.map.MapOptions.Visible)
-      RunHook(hooks.optionsonClick);
-    sel.SuppressCombos = false;
-    RunHook(hooks.Allgrey);
-  } else {
-    RunHook(hooks.RefreshParmTimes);
-    if (SetParmTimeCombos(ctx, QString(), QString()))
-      RunHook(hooks.RedrawZizadez);
-  }
+  RunHook(hooks.RefreshParmTimes);
+  if (SetParmTimeCombos(ctx, QString(), QString()))
+    RunHook(hooks.RedrawZizadez);
 }
 
 } // namespace
@@ -199,6 +202,10 @@ void SeeDateChange(SelectorContext &ctx) {
   Selection &sel = ctx.sel;
   if (sel.SuppressCombos)
     return;
+  // Whatever the new date brings (a question, a download, a fall-back), the edited scale belongs
+  // to the day shown now: its question comes before any other.
+  if (ctx.colors.ScalesEdited && !ctx.colors.ScalesSaved)
+    RunHook(ctx.hooks.oktoclear);
   ctx.bar.BusyPointer = true;
   ctx.bar.GetForecast.Visible = false;
   ctx.bar.uDate.Visible = false;
