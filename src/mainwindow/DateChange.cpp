@@ -145,8 +145,9 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
       ctx.dates.AutoRetrieveSetByCode = false;
     }
     // A run that put the date back itself, or that stored something of this day, is done.
-    // Otherwise (stopped, refused files, no reply) it ends as "No" would have: the pilot is
-    // never left on a day whose box names one date while memory holds another.
+    // Otherwise (stopped, refused files, no reply) it goes back as "No" would have, without a
+    // word: the run has said what went wrong, or the pilot stopped it. The pilot is never left
+    // on a day whose box names one date while memory holds another.
     if (found || sel.SeeDate != text)
       return;
     DateFromDateCombo(ctx); // the run's headers rewrote the selected date
@@ -158,7 +159,7 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   if (StayOnRefusedDay(ctx))
     return;
 
-  if (!goingBack)
+  if (!goingBack && !yes)
     ctx.dialogs.Message(QStringLiteral("There is no data on this computer for this map for ") +
                         text);
   if (sel.LastDateText.isEmpty() || sel.LastDateText == text) {

@@ -164,7 +164,8 @@ TEST_F(DateChangeTest, WithoutAPreviousDateTodayStaysNamedWithTheGridOpen) {
 }
 
 // Going back to the day shown before, after a No or after a run that stored nothing, only
-// restores it: no offer to update it, and no word on a day without data either.
+// restores it: no offer to update it, and no word on a day without data either. Only the No
+// is told why the date goes back.
 TEST_F(DateChangeTest, GoingBackAsksNothing) {
   const QString YesterdayOffer =
       "Would you like me to connect and see if I can get Yesterday's yellow data?   "
@@ -190,11 +191,13 @@ TEST_F(DateChangeTest, GoingBackAsksNothing) {
     calls.clear();
     dialogs.Clear();
     dialogs.AnswerMessage(c.answer);
-    dialogs.AnswerMessage(MsgResult::Ok);
+    QStringList texts{YesterdayOffer};
+    if (c.answer == MsgResult::No) {
+      dialogs.AnswerMessage(MsgResult::Ok);
+      texts << "There is no data on this computer for this map for Yesterday";
+    }
     SetSeeDateText(ctx, "Yesterday");
-    EXPECT_EQ(dialogs.Texts(), QStringList({YesterdayOffer,
-                                            "There is no data on this computer for this map for "
-                                            "Yesterday"}));
+    EXPECT_EQ(dialogs.Texts(), texts);
     EXPECT_EQ(sel.SeeDate, "Today");
     EXPECT_EQ(sel.LastDateText, "Today");
     EXPECT_EQ(calls.filter("ReadBinData"),
@@ -317,8 +320,9 @@ TEST_F(DateChangeTest, NothingStoredWithYellowCellsOffersToGetThem) {
   EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
 }
 
-// A run on a day without data that stores nothing of it ends as "No" does, however it ended:
-// the previous date and its message, never the box naming one day over another day's data.
+// A run on a day without data that stores nothing of it goes back as "No" does, however it
+// ended, but without a word: the run has said what went wrong, or the pilot stopped it. Never
+// the box naming one day over another day's data.
 TEST_F(DateChangeTest, ARunThatStoresNothingOfTheDayGoesBackAsNoDoes) {
   struct Ending {
     const char *name;
@@ -351,9 +355,8 @@ TEST_F(DateChangeTest, ARunThatStoresNothingOfTheDayGoesBackAsNoDoes) {
       ending.run();
     };
     dialogs.AnswerMessage(MsgResult::Yes);
-    dialogs.AnswerMessage(MsgResult::Ok);
     SetSeeDateText(ctx, "Today");
-    EXPECT_EQ(dialogs.Texts().value(1), NothingForToday);
+    EXPECT_EQ(dialogs.Texts().size(), 1) << "only the offer";
     EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
     EXPECT_EQ(sel.LastDateText, "Thu_Apr_15_2010");
     EXPECT_FALSE(sel.DateNotDownloaded);

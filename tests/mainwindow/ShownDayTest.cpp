@@ -32,7 +32,6 @@ const QString YesterdayOffer =
     "Would you like me to connect and see if I can get Yesterday's yellow data?   "
     "(Please have an internet connection established before you click 'Yes')";
 const QString TodayUpdate = "Would you like me to connect and see if I can update Today's yellow data?";
-const QString NothingForYesterday = "There is no data on this computer for this map for Yesterday";
 const QString StoredToday = "Tue_Apr_20_2010";
 const QString DayFile = "NE_100420_Tue_Apr_20_51C_51R.zzd";
 
@@ -112,13 +111,12 @@ protected:
     mouse(QEvent::MouseButtonRelease, grip - QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(state.colors.ScalesEdited);
   }
-  // Every provider file names another hour: a run stores nothing. Answers for the offer, the
-  // question after thermal strength and the message of the way back.
+  // Every provider file names another hour: a run stores nothing. Answers for the offer and the
+  // question after thermal strength.
   void FetchStoringNothing() {
     provider->Configure([](tp::Config &c) { c.fault = tp::Fault::WrongHour; });
     scripted.AnswerMessage(MsgResult::Yes);
     scripted.AnswerMessage(MsgResult::No);
-    scripted.AnswerMessage(MsgResult::Ok);
   }
 
   TempProgramDir dir;
@@ -160,7 +158,6 @@ TEST_F(ShownDayTest, ARunOnADayWithoutDataThatStoresNothingGoesBackToTheDayShown
     scripted.AnswerMessage(MsgResult::Yes);
     for (MsgResult answer : ending.answers)
       scripted.AnswerMessage(answer);
-    scripted.AnswerMessage(MsgResult::Ok);
 
     QTimer esc;
     if (ending.fault == tp::Fault::Silent) {
@@ -181,9 +178,9 @@ TEST_F(ShownDayTest, ARunOnADayWithoutDataThatStoresNothingGoesBackToTheDayShown
     EXPECT_EQ(scripted.Texts().value(0), YesterdayOffer) << scripted.Texts().join(" | ").toStdString();
     EXPECT_EQ(mapAtYesterdayOffer, bareMap)
         << "while Yesterday is asked about, the map shows no circles of Today";
-    EXPECT_EQ(scripted.Texts().last(), NothingForYesterday)
-        << "back on Today nothing more is asked: " << scripted.Texts().join(" | ").toStdString();
-    EXPECT_FALSE(scripted.Texts().contains(TodayUpdate));
+    EXPECT_EQ(scripted.Texts().size(), 1 + qsizetype(ending.answers.size()))
+        << "after the run, nothing more on the way back to Today: "
+        << scripted.Texts().join(" | ").toStdString();
     EXPECT_TRUE(Unexpected().isEmpty()) << Unexpected().join(" | ").toStdString();
     EXPECT_TRUE(scripted.AllAnswersUsed());
     // Back on Today as a "No" would have gone, with Today's circles, bar and list.
