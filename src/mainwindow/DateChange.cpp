@@ -114,13 +114,12 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   // offered a second run inside itself), asks nothing: the pilot has just answered.
   const bool goingBack = ctx.dates.GoingBack ||
                          (hooks.DownloadRunInProgress && hooks.DownloadRunInProgress());
-  const bool offer = !goingBack;
 
   bool yes = false;
   if (found) {
     sel.DateNotDownloaded = false;
     RunHook(hooks.RefreshParmTimes);
-    if (ctx.bar.GetForecast.Visible && offer)
+    if (ctx.bar.GetForecast.Visible && !goingBack)
       yes = AskYesNo(ctx.dialogs, QStringLiteral("Would you like me to connect and see if I can "
                                                  "update ") +
                                       text + QStringLiteral("'s yellow data?"));
@@ -129,7 +128,7 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
     sel.DateNotDownloaded = true;
     RunHook(hooks.ApplyShowing, 0);
     RunHook(hooks.SetMapOptionsCaption, NoDownloadCaption(sel));
-    if (ctx.bar.GetForecast.Visible && offer)
+    if (ctx.bar.GetForecast.Visible && !goingBack)
       yes = AskYesNo(ctx.dialogs,
                      QStringLiteral("Would you like me to connect and see if I can get ") + text +
                          QStringLiteral("'s yellow data?   (Please have an internet connection "
