@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
+#include <optional>
 
 namespace kelvara {
 
@@ -143,12 +144,17 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
     changed = true;
   }
 
+  bool idCancelled = false;
   if (settings.UserId.isEmpty()) {
-    settings.UserId =
-        dialogs.Input(QStringLiteral("What is your Dr Zarn User ID?"), Title, QString()).value_or(QString());
+    const std::optional<QString> id =
+        dialogs.Input(QStringLiteral("What is your Dr Zarn User ID?"), Title, QString());
+    idCancelled = !id;
+    settings.UserId = id.value_or(QString());
     changed = true;
   }
-  if (settings.UserPassword.isEmpty()) {
+  // A pilot who cancels the account question means "not now": the password would be asked for
+  // an account that is not there. "Dr. Zarn Registration Info" takes both later.
+  if (settings.UserPassword.isEmpty() && !idCancelled) {
     settings.UserPassword =
         dialogs.MaskedInput(QStringLiteral("What is your Dr Zarn Password?"), Title, QString())
             .value_or(QString());

@@ -72,7 +72,7 @@ bool TakeStop(DownloadRunContext &ctx) {
 
 class Batch {
 public:
-  explicit Batch(DownloadRunContext &ctx) : ctx_(ctx), start_(SecondsOfDay(ctx.clock)) {}
+  explicit Batch(DownloadRunContext &ctx) : ctx_(ctx) {}
 
   // One request and what follows it at once (parameter 7 after parameter 6). False when the
   // run was told to stop.
@@ -97,19 +97,23 @@ private:
   void Fetch(int parameter, int timeRow) {
     const QString file = RequestFileName(ctx_, parameter, HourOfRow(timeRow));
     ctx_.run.RequestsSent = std::min(ctx_.run.RequestsSent + 1, 32767);
+    // Only the requests count: the time a question between them waited for its answer is not
+    // the download's.
+    const double start = SecondsOfDay(ctx_.clock);
     Run(ctx_.hooks.GetWeb, file, parameter, timeRow);
-    double elapsed = SecondsOfDay(ctx_.clock) - start_;
-    if (elapsed < 0)
-      elapsed += 86400;
+    double spent = SecondsOfDay(ctx_.clock) - start;
+    if (spent < 0)
+      spent += 86400;
+    transferSeconds_ += spent;
     Run(ctx_.hooks.SetPwaitText,
         QStringLiteral("Asked for ") + QString::number(ctx_.run.RequestsSent) +
             QStringLiteral(", got ") + QString::number(ctx_.FilesOK) + QStringLiteral(" OK in ") +
-            QString::number(RoundHalfEven(elapsed), 'f', 0) +
+            QString::number(RoundHalfEven(transferSeconds_), 'f', 0) +
             QStringLiteral(" seconds. (ESC to abort)"));
   }
 
   DownloadRunContext &ctx_;
-  double start_;
+  double transferSeconds_ = 0;
 };
 
 bool Ask(Dialogs &dialogs, const QString &text) {

@@ -9,6 +9,7 @@
 #include "mainwindow/SelectorBarModel.h"
 #include "mainwindow/SelectorContext.h"
 #include "mainwindow/TimeLists.h"
+#include "mapview/ColorScaleState.h"
 #include "mapview/MapState.h"
 #include "platform/Dialogs.h"
 
@@ -109,14 +110,16 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   SelectorHooks &hooks = ctx.hooks;
   if (!ctx.map.MapOptions.Visible)
     RunHook(hooks.optionsonClick);
-  // A run that restores the selector must not be offered a second run inside itself.
-  const bool offer = !(hooks.DownloadRunInProgress && hooks.DownloadRunInProgress());
+  // Putting back the date shown before, by a refused date or by a run (which must not be
+  // offered a second run inside itself), asks nothing: the pilot has just answered.
+  const bool goingBack = ctx.dates.GoingBack ||
+                         (hooks.DownloadRunInProgress && hooks.DownloadRunInProgress());
 
   bool yes = false;
   if (found) {
     sel.DateNotDownloaded = false;
     RunHook(hooks.RefreshParmTimes);
-    if (ctx.bar.GetForecast.Visible && offer)
+    if (ctx.bar.GetForecast.Visible && !goingBack)
       yes = AskYesNo(ctx.dialogs, QStringLiteral("Would you like me to connect and see if I can "
                                                  "update ") +
                                       text + QStringLiteral("'s yellow data?"));
@@ -125,7 +128,7 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
     sel.DateNotDownloaded = true;
     RunHook(hooks.ApplyShowing, 0);
     RunHook(hooks.SetMapOptionsCaption, NoDownloadCaption(sel));
-    if (ctx.bar.GetForecast.Visible && offer)
+    if (ctx.bar.GetForecast.Visible && !goingBack)
       yes = AskYesNo(ctx.dialogs,
                      QStringLiteral("Would you like me to connect and see if I can get ") + text +
                          QStringLiteral("'s yellow data?   (Please have an internet connection "
@@ -141,8 +144,9 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
       ctx.dates.AutoRetrieveSetByCode = false;
     }
     // A run that put the date back itself, or that stored something of this day, is done.
-    // Otherwise (stopped, refused files, no reply) it ends as "No" would have: the pilot is
-    // never left on a day whose box names one date while memory holds another.
+    // Otherwise (stopped, refused files, no reply) it goes back as "No" would have, without a
+    // word: the run has said what went wrong, or the pilot stopped it. The pilot is never left
+    // on a day whose box names one date while memory holds another.
     if (found || sel.SeeDate != text)
       return;
     DateFromDateCombo(ctx); // the run's headers rewrote the selected date
@@ -154,27 +158,26 @@ void RecentDate(SelectorContext &ctx, const QString &text, bool found) {
   if (StayOnRefusedDay(ctx))
     return;
 
-  ctx.dialogs.Message(QStringLiteral("There is no data on this computer for this map for ") +
-                      text);
+  if (!goingBack && !yes)
+    ctx.dialogs.Message(QStringLiteral("There is no data on this computer for this map for ") +
+                        text);
+  if (sel.LastDateText.isEmpty() || sel.LastDateText == text) {
+    // Nothing to go back to (a first start, a new map, a day never fetched): the day stays
+    // selected with nothing drawn, and the grid stays open for the account, a capture or a
+    // later download. The data set in memory, if any, is another day's or another map's.
+    NameDayWithoutData(ctx);
+    RunHook(hooks.RedrawZizadez);
+    return;
+  }
   sel.DateNotDownloaded = false;
   // Without SuppressCombos: the previous date is loaded again by its own, nested, date change.
+  ctx.dates.GoingBack = true;
   SetSeeDateText(ctx, sel.LastDateText);
+  ctx.dates.GoingBack = false;
   RestoreWindowSize(ctx.data);
-  if (sel.CurrentMapName != ctx.PreviousMapName) {
-    // A new map with nothing drawn on it yet: show nothing selected rather than the old map's day.
-    sel.SuppressCombos = true;
-    sel.SeeDate.clear();
-    sel.SeeParameter.clear();
-    sel.SeeTime.clear();
-    if (ctx.map.MapOptions.Visible)
-      RunHook(hooks.optionsonClick);
-    sel.SuppressCombos = false;
-    RunHook(hooks.Allgrey);
-  } else {
-    RunHook(hooks.RefreshParmTimes);
-    if (SetParmTimeCombos(ctx, QString(), QString()))
-      RunHook(hooks.RedrawZizadez);
-  }
+  RunHook(hooks.RefreshParmTimes);
+  if (SetParmTimeCombos(ctx, QString(), QString()))
+    RunHook(hooks.RedrawZizadez);
 }
 
 } // namespace
@@ -199,6 +202,10 @@ void SeeDateChange(SelectorContext &ctx) {
   Selection &sel = ctx.sel;
   if (sel.SuppressCombos)
     return;
+  // Whatever the new date brings (a question, a download, a fall-back), the edited scale belongs
+  // to the day shown now: its question comes before any other.
+  if (ctx.colors.ScalesEdited && !ctx.colors.ScalesSaved)
+    RunHook(ctx.hooks.oktoclear);
   ctx.bar.BusyPointer = true;
   ctx.bar.GetForecast.Visible = false;
   ctx.bar.uDate.Visible = false;

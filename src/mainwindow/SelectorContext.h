@@ -27,6 +27,9 @@ struct DateListState {
   // Set while the date change ticks "Auto Retrieve Data", so that the box's handler asks for the
   // interval but leaves out its immediate timer tick.
   bool AutoRetrieveSetByCode = false;
+  // Set while a refused date puts the previous one back: that change only restores what was
+  // shown, so it asks nothing and explains nothing.
+  bool GoingBack = false;
 };
 
 // Calls from the selectors into the rest of the program (map settings, painter, colour window,

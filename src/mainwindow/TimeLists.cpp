@@ -211,6 +211,24 @@ bool SetParmTimeCombos(SelectorContext &ctx, const QString &Inparmstr, const QSt
 
 void ClearParmTimeCombos(SelectorContext &ctx) { SelectParmAndTime(ctx, QString(), QString()); }
 
+void NameDayWithoutData(SelectorContext &ctx) {
+  ClearParmTimeCombos(ctx);
+  Selection &sel = ctx.sel;
+  if (!sel.SeeParameter.isEmpty() && !sel.SeeTime.isEmpty())
+    return;
+  const int p = std::max(1, ParmIndexOfSeeParameter(ctx.tables, sel.SeeParameter));
+  const int zulu = static_cast<int>(LeadingNumber(ctx.tables.RegionTable(sel.CurRegion, 2)));
+  sel.SuppressCombos = true;
+  sel.CurrentParameter = p;
+  sel.SeeParameter = ctx.tables.ParmTable(p, 1);
+  sel.CurrentZuluHour = zulu;
+  sel.CurTimeIndex = TimeindexFromZuluTime(zulu);
+  sel.SeeTime = LocalTimeDesc(MakeLocalTime(zulu, sel.UtcOffset));
+  sel.SuppressCombos = false;
+  sel.Fcst.clear();
+  setcellcolorlabels(ctx);
+}
+
 void setcellcolorlabels(SelectorContext &ctx) {
   auto &labels = ctx.colors.Window.Datasc;
   labels[1].Caption = ctx.sel.SeeParameter;

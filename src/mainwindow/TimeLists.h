@@ -33,6 +33,11 @@ bool SetParmTimeCombos(SelectorContext &ctx, const QString &Inparmstr, const QSt
 // data set in memory still belongs to the map being left.
 void ClearParmTimeCombos(SelectorContext &ctx);
 
+// No data set of the selected day is in memory: the lists stay empty, and the boxes name what
+// the day would show first once fetched, parameter 1 (or the one named) at the region's time
+// mark. Boxes that already name a parameter and an hour keep them.
+void NameDayWithoutData(SelectorContext &ctx);
+
 // The colour window's two parameter labels.
 void setcellcolorlabels(SelectorContext &ctx);
 

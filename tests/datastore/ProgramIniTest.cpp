@@ -309,11 +309,11 @@ TEST_F(ProgramIniTest, EmptyFileAsksForTheAccountAndWritesThirteenLines) {
   EXPECT_FALSE(dir.Read(QStringLiteral("program.ini")).contains("s3cret"));
 }
 
-TEST_F(ProgramIniTest, CancelledQuestionsLeaveTheAccountEmptyAndAskAgainNextStart) {
-  dialogs.CancelInput();
+TEST_F(ProgramIniTest, ACancelledUserIdLeavesTheAccountEmptyAndAsksAgainNextStart) {
   dialogs.CancelInput();
   dir.Write(QStringLiteral("program.ini"), "SoundModel = RUC2\r\n");
   Read();
+  EXPECT_EQ(dialogs.Texts(), QStringList({UserIdPrompt})) << "no password for no account";
   EXPECT_TRUE(settings.UserId.isEmpty());
   EXPECT_TRUE(settings.UserPassword.isEmpty());
   EXPECT_EQ(WrittenLines().value(9), "Password = ");

@@ -225,6 +225,27 @@ TEST_F(DownloadRunTest, ManualRunAsksAfterThermalStrengthAndNoEndsTheRequests) {
   EXPECT_EQ(dialogs.Texts().value(1), "No new data received of the 3 files asked for.");
 }
 
+// Each request takes 3 seconds; the question after thermal strength and the closing box wait
+// ten minutes each for their answers. The progress line counts the requests only.
+TEST_F(DownloadRunTest, TheProgressLineCountsTheTransfersNotTheWaitForAnAnswer) {
+  yellow = {{1, 7}, {1, 10}, {2, 10}};
+  data.NoDataRead = true;
+  onRequest = [this] { clock.Set(clock.Now().addSecs(3)); };
+  dialogs.WhileShown = [this](const ScriptedDialogs::Shown &) {
+    clock.Set(clock.Now().addSecs(600));
+  };
+  QStringList lines;
+  ctx.hooks.SetPwaitText = [&lines](const QString &text) { lines << text; };
+  dialogs.AnswerMessage(MsgResult::Yes);
+  dialogs.AnswerMessage(MsgResult::Ok);
+  GetDataForDate(ctx);
+  EXPECT_EQ(lines.filter("Asked for"),
+            QStringList({"Asked for 1, got 0 OK in 3 seconds. (ESC to abort)",
+                         "Asked for 2, got 0 OK in 6 seconds. (ESC to abort)",
+                         "Asked for 3, got 0 OK in 9 seconds. (ESC to abort)"}));
+  EXPECT_EQ(dialogs.Texts().size(), 2);
+}
+
 TEST_F(DownloadRunTest, AutomaticRunAsksNothingAndRetriesUnavailableCellsOfStoredHours) {
   data.CellHeader(1, 10, 0) = -1; // 21z thermal strength is stored, 18z is not
   labels[{5, 10}] = "na";

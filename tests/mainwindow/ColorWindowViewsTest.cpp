@@ -202,7 +202,8 @@ TEST_F(ColorWindowViewsTest, TheFrameOpenedLastLiesOnTopAndTakesTheClicks) {
   MapOptionsFrame &grid = views.MapOptions();
   ColorScaleWidget &colors = views.ColorScale();
   QWidget &client = *colors.parentWidget();
-  bar.OptionsOnButton().click();
+  if (!grid.isVisible())
+    bar.OptionsOnButton().click();
   ASSERT_TRUE(grid.isVisible());
 
   // The grid's controls named by their captions (the box by its label's).

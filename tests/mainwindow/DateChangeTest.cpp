@@ -110,22 +110,101 @@ TEST_F(DateChangeTest, TodayWithoutDataAndNoYellowGoesBackToThePreviousDate) {
   EXPECT_TRUE(calls.contains("HighlightShowing(3)"));
 }
 
-TEST_F(DateChangeTest, RefusedTodayOnANewMapShowsNothingSelected) {
-  sel.SeeDate = "Yesterday";
-  sel.LastDateText = "Today";
-  sel.CurrentMapName = "Ridge";
-  sel.SeeParameter = "Thermal Strength";
-  sel.SeeTime = "4:00p";
-  SetSeeDateText(ctx, "Today");
-  EXPECT_EQ(dialogs.Texts(), QStringList({NothingForToday}));
-  EXPECT_EQ(calls.filter("ReadBinData").size(), 1) << "the text did not change: no nested load";
-  EXPECT_EQ(sel.SeeDate, "");
-  EXPECT_EQ(sel.SeeParameter, "");
-  EXPECT_EQ(sel.SeeTime, "");
-  EXPECT_EQ(sel.LastDateText, "");
-  EXPECT_FALSE(map.MapOptions.Visible) << "opened for Today, closed again";
-  EXPECT_FALSE(calls.contains("RedrawZizadez"));
-  EXPECT_EQ(calls.filter("Allgrey").size(), 2);
+// Nothing to go back to: a first start, a new map (its change makes Today the date to go back
+// to), or Today picked again while it has nothing. Today stays with its boxes named and nothing
+// drawn, whatever day of another map memory holds, and the grid stays open.
+TEST_F(DateChangeTest, WithoutAPreviousDateTodayStaysNamedWithTheGridOpen) {
+  struct Case {
+    const char *name;
+    QString lastDate, parameter, time; // before
+    QString parameterAfter, timeAfter;
+  };
+  const Case cases[] = {
+      {"first start", "", "", "", "Thermal Strength", "2:00p"},
+      {"a new map", "Today", "", "", "Thermal Strength", "2:00p"},
+      {"Today again, a parameter named", "Today", "Wind Speed", "", "Wind Speed", "2:00p"},
+      {"a new map, named before", "Today", "Wind Speed", "4:00p", "Wind Speed", "4:00p"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sel.CurrentMapName = "Ridge";
+    sel.UtcOffset = -4;
+    sel.SeeDate = "Today";
+    sel.LastDateText = c.lastDate;
+    sel.SeeParameter = c.parameter;
+    sel.SeeTime = c.time;
+    sel.CurrentParameter = ParmIndexOfSeeParameter(tables, c.parameter);
+    data.Allocate(5, 4);
+    data.NCols = data.NColsLoaded = 5; // the day of the map left
+    data.NRows = data.NRowsLoaded = 4;
+    Store(1, 18);
+    bar.ParameterCombo.Items = QStringList{"Thermal Strength"};
+    map.MapOptions.Visible = false;
+    yellowCells = true;
+    calls.clear();
+    dialogs.Clear();
+    dialogs.AnswerMessage(MsgResult::No);
+    dialogs.AnswerMessage(MsgResult::Ok);
+    SeeDateChange(ctx);
+
+    EXPECT_EQ(dialogs.Texts().value(1), NothingForToday);
+    EXPECT_EQ(sel.SeeDate, "Today");
+    EXPECT_EQ(sel.LastDateText, "Today");
+    EXPECT_EQ(sel.SeeParameter, c.parameterAfter);
+    EXPECT_EQ(sel.SeeTime, c.timeAfter);
+    EXPECT_EQ(sel.CurrentParameter, c.parameter.isEmpty() ? 1 : 6);
+    EXPECT_EQ(calls.filter("ReadBinData").size(), 1) << "nothing else is loaded";
+    EXPECT_EQ(data.NCols, 0) << "nothing of another day is shown";
+    EXPECT_EQ(data.NColsLoaded, 0);
+    EXPECT_TRUE(bar.ParameterCombo.Items.isEmpty()) << "nothing to pick";
+    EXPECT_TRUE(calls.contains("RedrawZizadez")) << "the map is drawn bare";
+    EXPECT_TRUE(map.MapOptions.Visible) << "the grid stays open";
+    EXPECT_EQ(calls.filter("optionson").size(), 1);
+  }
+}
+
+// Going back to the day shown before, after a No or after a run that stored nothing, only
+// restores it: no offer to update it, and no word on a day without data either. Only the No
+// is told why the date goes back.
+TEST_F(DateChangeTest, GoingBackAsksNothing) {
+  const QString YesterdayOffer =
+      "Would you like me to connect and see if I can get Yesterday's yellow data?   "
+      "(Please have an internet connection established before you click 'Yes')";
+  struct Case {
+    const char *name;
+    bool todayStored;
+    MsgResult answer;
+  };
+  const Case cases[] = {
+      {"No, back to a stored Today", true, MsgResult::No},
+      {"a run that stored nothing, back to a stored Today", true, MsgResult::Yes},
+      {"No, back to a Today without data", false, MsgResult::No},
+      {"a run that stored nothing, back to a Today without data", false, MsgResult::Yes},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    storedDates = c.todayStored ? QStringList{"Today"} : QStringList{};
+    sel.SeeDate = sel.LastDateText = "Today";
+    sel.SeeParameter = "Thermal Strength";
+    sel.SeeTime = "2:00p";
+    yellowCells = true;
+    calls.clear();
+    dialogs.Clear();
+    dialogs.AnswerMessage(c.answer);
+    QStringList texts{YesterdayOffer};
+    if (c.answer == MsgResult::No) {
+      dialogs.AnswerMessage(MsgResult::Ok);
+      texts << "There is no data on this computer for this map for Yesterday";
+    }
+    SetSeeDateText(ctx, "Yesterday");
+    EXPECT_EQ(dialogs.Texts(), texts);
+    EXPECT_EQ(sel.SeeDate, "Today");
+    EXPECT_EQ(sel.LastDateText, "Today");
+    EXPECT_EQ(calls.filter("ReadBinData"),
+              QStringList({"ReadBinData:Yesterday", "ReadBinData:Today"}));
+    EXPECT_EQ(calls.filter("GetDataForDate").size(), c.answer == MsgResult::Yes ? 1 : 0);
+    EXPECT_FALSE(dates.GoingBack);
+  }
 }
 
 // Every stored file of the day was refused as damaged: the day stays selected, with its
@@ -241,8 +320,9 @@ TEST_F(DateChangeTest, NothingStoredWithYellowCellsOffersToGetThem) {
   EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
 }
 
-// A run on a day without data that stores nothing of it ends as "No" does, however it ended:
-// the previous date and its message, never the box naming one day over another day's data.
+// A run on a day without data that stores nothing of it goes back as "No" does, however it
+// ended, but without a word: the run has said what went wrong, or the pilot stopped it. Never
+// the box naming one day over another day's data.
 TEST_F(DateChangeTest, ARunThatStoresNothingOfTheDayGoesBackAsNoDoes) {
   struct Ending {
     const char *name;
@@ -275,9 +355,8 @@ TEST_F(DateChangeTest, ARunThatStoresNothingOfTheDayGoesBackAsNoDoes) {
       ending.run();
     };
     dialogs.AnswerMessage(MsgResult::Yes);
-    dialogs.AnswerMessage(MsgResult::Ok);
     SetSeeDateText(ctx, "Today");
-    EXPECT_EQ(dialogs.Texts().value(1), NothingForToday);
+    EXPECT_EQ(dialogs.Texts().size(), 1) << "only the offer";
     EXPECT_EQ(sel.SeeDate, "Thu_Apr_15_2010");
     EXPECT_EQ(sel.LastDateText, "Thu_Apr_15_2010");
     EXPECT_FALSE(sel.DateNotDownloaded);

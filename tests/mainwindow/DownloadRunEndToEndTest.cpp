@@ -125,10 +125,8 @@ TEST_F(DownloadRunEndToEndTest, GetYellowDataStoresTheDueCellsSavesAndLogsTheBat
   provider->ClearRequests();
   dialogs.Clear();
 
-  dialogs.AnswerMessage(MsgResult::Yes);
-  GetForecastClick(Run()); // no date selected: picks Today, whose change offers the download
-  EXPECT_EQ(dialogs.Texts(), QStringList({GetOffer}));
-  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+  GetForecastClick(Run()); // Today stayed selected after the No: nothing more to ask
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" | ").toStdString();
 
   const QStringList files = RequestedFiles();
   ASSERT_GE(files.size(), 3);
@@ -295,21 +293,16 @@ TEST_F(DownloadRunEndToEndTest, NoThermalStrengthAndNoEndsTheRequests) {
   HSRowClick(viewer.Availability(), 7);
   provider->ClearRequests();
   dialogs.Clear();
-  dialogs.AnswerMessage(MsgResult::Yes);
   dialogs.AnswerMessage(MsgResult::No);
-  dialogs.AnswerMessage(MsgResult::Ok);
   GetForecastClick(Run());
 
   EXPECT_TRUE(dialogs.Unexpected().isEmpty());
-  ASSERT_GE(dialogs.Texts().size(), 2);
-  EXPECT_TRUE(dialogs.Texts()[1].startsWith("I have checked for new (yellow ones) Thermal Strength"))
-      << dialogs.Texts()[1].toStdString();
-  // Declined: no no-new-data message. Nothing came for a day without data, so the selector goes
-  // back to the last accepted date, which on this fresh map is none.
-  EXPECT_EQ(dialogs.Texts().mid(2),
-            QStringList({"To view previous days data, please select a Date from the first dropdown "
-                         "to the right of the map names dropdown at the top os screen"}));
-  EXPECT_EQ(state.selection.SeeDate, "");
+  // Declined: no no-new-data message, and Today, which had nothing before either, stays.
+  ASSERT_EQ(dialogs.Texts().size(), 1) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_TRUE(dialogs.Texts()[0].startsWith("I have checked for new (yellow ones) Thermal Strength"))
+      << dialogs.Texts()[0].toStdString();
+  EXPECT_EQ(state.selection.SeeDate, "Today");
+  EXPECT_TRUE(state.map.MapOptions.Visible);
   for (const QString &file : RequestedFiles())
     EXPECT_TRUE(file.contains("wfpm.")) << "nothing after thermal strength: " << file.toStdString();
   EXPECT_EQ(state.download.FilesOK, 0);

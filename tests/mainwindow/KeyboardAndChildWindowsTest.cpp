@@ -74,7 +74,8 @@ protected:
 TEST_F(KeyboardAndChildWindowsTest, HidingTheGridTakesTheKeyboardFromItsControlsToTheMap) {
   StartOnAStoredDay();
   QPushButton &gridButton = views.Bar().OptionsOnButton();
-  gridButton.click();
+  if (!views.MapOptions().isVisible())
+    gridButton.click();
   ASSERT_TRUE(views.MapOptions().isVisible());
 
   // "Auto Retrieve Data" clicked and its question cancelled: the box keeps the keyboard.
@@ -153,7 +154,8 @@ TEST_F(KeyboardAndChildWindowsTest, AWindowHiddenWhileThePilotIsElsewhereLeavesT
 // though every box and window on the way takes the keyboard from the main window meanwhile.
 TEST_F(KeyboardAndChildWindowsTest, OneRightStepsTheTimeOnce) {
   StartOnAStoredDay();
-  views.Bar().OptionsOnButton().click();
+  if (!views.MapOptions().isVisible())
+    views.Bar().OptionsOnButton().click();
   ASSERT_TRUE(views.MapOptions().isVisible());
   views.MapPicture().setFocus();
   ASSERT_TRUE(MapHasTheKeyboard());

@@ -17,7 +17,7 @@ TEST_F(MapChoiceTest, FirstActivationRunsTheMapChangeOnce) {
   SetSeeMapText(ctx, sel.CurrentMapName);
   EXPECT_EQ(calls, QStringList({"oktoclear", "readmapini", "loadmap(false)", "SetFormScale",
                                 "setcoords", "BlankMapMargins", "ReadBinData:Today", "optionson",
-                                "Allgrey", "ApplyShowing(0)", "optionson", "Allgrey", "ApplyShowing(3)",
+                                "Allgrey", "ApplyShowing(0)", "RedrawZizadez", "ApplyShowing(3)",
                                 "HighlightShowing(3)", "HideShowButtons(false)"}));
   EXPECT_EQ(dialogs.Texts(), QStringList({"There is no data on this computer for this map for Today"}));
   EXPECT_EQ(bar.DateCombo.Items, QStringList({"Today", "Yesterday"}));

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/DayFilesViews.h"
 #include "mainwindow/ui/RefreshingDialogs.h"
 #include "mapview/ui/ColorScaleWidget.h"
+#include "mapview/ui/MapOptionsFrame.h"
 #include "mapview/ui/MapPictureWidget.h"
 
 #include <TestProvider.h>
@@ -31,7 +32,6 @@ const QString YesterdayOffer =
     "Would you like me to connect and see if I can get Yesterday's yellow data?   "
     "(Please have an internet connection established before you click 'Yes')";
 const QString TodayUpdate = "Would you like me to connect and see if I can update Today's yellow data?";
-const QString NothingForYesterday = "There is no data on this computer for this map for Yesterday";
 const QString StoredToday = "Tue_Apr_20_2010";
 const QString DayFile = "NE_100420_Tue_Apr_20_51C_51R.zzd";
 
@@ -96,6 +96,28 @@ protected:
                                                                 Qt::FindDirectChildrenOnly);
   }
   QStringList Unexpected() const { return scripted.Unexpected(); }
+  // Drags the Middle pointer of the open colour window 40 pixels to the left.
+  void DragMiddlePointer() {
+    ColorScaleWidget &scale = views.ColorScale();
+    ASSERT_TRUE(scale.isVisible());
+    const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                           Qt::MouseButtons held) {
+      QMouseEvent event(type, at, scale.mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(&scale, &event);
+    };
+    const QPointF grip(state.colors.Window.p4[2].X1 / TwipsPerPixel, 700 / TwipsPerPixel);
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grip - QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grip - QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(state.colors.ScalesEdited);
+  }
+  // Every provider file names another hour: a run stores nothing. Answers for the offer and the
+  // question after thermal strength.
+  void FetchStoringNothing() {
+    provider->Configure([](tp::Config &c) { c.fault = tp::Fault::WrongHour; });
+    scripted.AnswerMessage(MsgResult::Yes);
+    scripted.AnswerMessage(MsgResult::No);
+  }
 
   TempProgramDir dir;
   ScriptedDialogs scripted;
@@ -136,8 +158,6 @@ TEST_F(ShownDayTest, ARunOnADayWithoutDataThatStoresNothingGoesBackToTheDayShown
     scripted.AnswerMessage(MsgResult::Yes);
     for (MsgResult answer : ending.answers)
       scripted.AnswerMessage(answer);
-    scripted.AnswerMessage(MsgResult::Ok);
-    scripted.AnswerMessage(MsgResult::No); // back on Today, its own offer of an update
 
     QTimer esc;
     if (ending.fault == tp::Fault::Silent) {
@@ -158,8 +178,9 @@ TEST_F(ShownDayTest, ARunOnADayWithoutDataThatStoresNothingGoesBackToTheDayShown
     EXPECT_EQ(scripted.Texts().value(0), YesterdayOffer) << scripted.Texts().join(" | ").toStdString();
     EXPECT_EQ(mapAtYesterdayOffer, bareMap)
         << "while Yesterday is asked about, the map shows no circles of Today";
-    EXPECT_EQ(scripted.Texts().mid(scripted.Texts().size() - 2),
-              QStringList({NothingForYesterday, TodayUpdate}));
+    EXPECT_EQ(scripted.Texts().size(), 1 + qsizetype(ending.answers.size()))
+        << "after the run, nothing more on the way back to Today: "
+        << scripted.Texts().join(" | ").toStdString();
     EXPECT_TRUE(Unexpected().isEmpty()) << Unexpected().join(" | ").toStdString();
     EXPECT_TRUE(scripted.AllAnswersUsed());
     // Back on Today as a "No" would have gone, with Today's circles, bar and list.
@@ -171,6 +192,47 @@ TEST_F(ShownDayTest, ARunOnADayWithoutDataThatStoresNothingGoesBackToTheDayShown
     EXPECT_EQ(DateLabel().text(), "Today");
     EXPECT_FALSE(state.run.RunInProgress);
   }
+}
+
+// A first start with nothing stored: the account questions cancelled (the password is then not
+// asked for), No to Today's offer. Today stays with its boxes named and the bare map, and the
+// grid stays open: the account can be entered, and the grid closed and opened again, without a
+// word.
+TEST_F(ShownDayTest, NothingStoredAndNoLeavesTodayNamedWithTheGridOpen) {
+  dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\n");
+  scripted.CancelInput();
+  scripted.AnswerMessage(MsgResult::No);
+  scripted.AnswerMessage(MsgResult::Ok);
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::processEvents();
+  views.Refresh();
+  EXPECT_EQ(scripted.Texts(),
+            QStringList({"What is your Dr Zarn User ID?", TodayOffer,
+                         "There is no data on this computer for this map for Today"}));
+  SelectorBarView &bar = views.Bar();
+  EXPECT_EQ(bar.Box(BarSelector::Date).text(), "Today");
+  EXPECT_EQ(bar.Box(BarSelector::Parameter).text(), "Thermal Strength");
+  EXPECT_EQ(bar.Box(BarSelector::Time).text(), "2:00p");
+  EXPECT_FALSE(state.shownOnMap.circles);
+  EXPECT_EQ(state.map.map.Image(), bareMap);
+  EXPECT_TRUE(views.MapOptions().isVisible());
+  EXPECT_TRUE(views.DrZarn().isVisible());
+
+  scripted.Clear();
+  scripted.AnswerInput("pilot");
+  scripted.AnswerInput("secret");
+  views.DrZarn().click();
+  EXPECT_EQ(state.settings.UserId, "pilot");
+  EXPECT_EQ(state.settings.UserPassword, "secret");
+
+  scripted.Clear();
+  bar.OptionsOnButton().click();
+  EXPECT_FALSE(views.MapOptions().isVisible());
+  bar.OptionsOnButton().click();
+  EXPECT_TRUE(views.MapOptions().isVisible());
+  EXPECT_TRUE(scripted.Texts().isEmpty()) << scripted.Texts().join(" | ").toStdString();
+  EXPECT_EQ(bar.Box(BarSelector::Date).text(), "Today");
+  EXPECT_TRUE(Unexpected().isEmpty()) << Unexpected().join(" | ").toStdString();
 }
 
 TEST_F(ShownDayTest, TheBarsDownloadCommandsFollowTheDateAtOnce) {
@@ -222,33 +284,128 @@ TEST_F(ShownDayTest, TheBarsDownloadCommandsFollowTheDateAtOnce) {
   }
 }
 
-TEST_F(ShownDayTest, AnEditedScaleIsOfferedForKeepingBeforeADateChangeDropsIt) {
+// A dragged pointer, then another date: the question on the edited scale comes first, once,
+// whatever the date brings next (a stored day, a question on fetching, a fetch storing nothing).
+TEST_F(ShownDayTest, AnEditedScaleIsAskedAboutFirstAtADateChange) {
   ShowToday();
   views.Bar().SliderOnButton().click();
-  ColorScaleWidget &scale = views.ColorScale();
-  ASSERT_TRUE(scale.isVisible());
-  const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
-                         Qt::MouseButtons held) {
-    QMouseEvent event(type, at, scale.mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&scale, &event);
+  struct Step {
+    const char *name;
+    int date;
+    std::function<void()> answers; // after the scale's question
+    QString second;                // the next box
   };
-  const QPointF grip(state.colors.Window.p4[2].X1 / TwipsPerPixel, 700 / TwipsPerPixel);
-  mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseMove, grip - QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
-  mouse(QEvent::MouseButtonRelease, grip - QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
-  ASSERT_TRUE(state.colors.ScalesEdited);
+  const Step steps[] = {
+      {"a stored date", 2, [] {}, QString()},
+      {"back to Today", 0, [this] { scripted.AnswerMessage(MsgResult::No); }, TodayUpdate},
+      {"Yesterday, No", 1, [this] {
+         scripted.AnswerMessage(MsgResult::No);
+         scripted.AnswerMessage(MsgResult::Ok);
+       }, YesterdayOffer},
+      {"Yesterday, a fetch storing nothing", 1, [this] { FetchStoringNothing(); }, YesterdayOffer},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.name);
+    DragMiddlePointer();
+    scripted.Clear();
+    scripted.AnswerMessage(MsgResult::Yes); // keep it
+    step.answers();
+    PickDate(step.date);
+    ASSERT_FALSE(scripted.Texts().isEmpty());
+    const QString first = scripted.Texts().first();
+    EXPECT_TRUE(first.startsWith(
+        "The Color Scheme on the map used for Thermal Strength ( Unsaved User Defined )"))
+        << first.toStdString();
+    EXPECT_EQ(scripted.Texts().count(first), 1) << "asked once";
+    EXPECT_EQ(scripted.Texts().value(1), step.second);
+    EXPECT_TRUE(QString::fromLatin1(dir.Read("Mifflin.sca")).split("\r\n").value(0).contains(
+        "User Defined"))
+        << "Yes kept the edited scale in the map's scale file";
+    EXPECT_TRUE(Unexpected().isEmpty()) << Unexpected().join(" | ").toStdString();
+    EXPECT_TRUE(scripted.AllAnswersUsed());
+    views.Refresh();
+    if (!views.ColorScale().isVisible()) // a stored day without Today's parameter
+      views.Bar().SliderOnButton().click();
+  }
+}
 
-  scripted.AnswerMessage(MsgResult::Yes); // keep it
-  PickDate(2);
-  ASSERT_FALSE(scripted.Texts().isEmpty());
-  EXPECT_TRUE(scripted.Texts().first().startsWith(
-      "The Color Scheme on the map used for Thermal Strength ( Unsaved User Defined )"))
-      << scripted.Texts().first().toStdString();
-  EXPECT_EQ(scripted.Texts().count(scripted.Texts().first()), 1) << "asked once";
-  EXPECT_TRUE(QString::fromLatin1(dir.Read("Mifflin.sca")).split("\r\n").value(0).contains(
-      "User Defined"))
-      << "Yes kept the edited scale in the map's scale file";
-  EXPECT_EQ(state.colors.ColorScheme, "User Defined") << "and the day is shown with it";
+// The colour window lies over the grid's controls, the grid opened last. After each way back to
+// Today, and after a scale kept with Yes, the grid is still on top and its controls take their
+// clicks.
+TEST_F(ShownDayTest, AfterAFallBackTheGridStaysAboveTheColourWindow) {
+  ShowToday();
+  SelectorBarView &bar = views.Bar();
+  MapOptionsFrame &grid = views.MapOptions();
+  ColorScaleWidget &colors = views.ColorScale();
+  QWidget &client = *colors.parentWidget();
+  ASSERT_TRUE(grid.isVisible());
+  std::vector<std::pair<QString, QWidget *>> controls;
+  for (const QLabel *label : grid.findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Circle Dia. (km)"))
+      controls.emplace_back(label->text(), label->buddy());
+  for (QPushButton *button : grid.findChildren<QPushButton *>())
+    if (QStringList{"Turnpoint Size etc.", "Capture New Background Map", "Save Snapshot"}.contains(
+            button->text()))
+      controls.emplace_back(button->text(), button);
+  ASSERT_EQ(controls.size(), 4u);
+  const auto centre = [&client](const QWidget *w) { return w->mapTo(&client, w->rect().center()); };
+  const QPoint corner = centre(controls.front().second) - QPoint(60, 20);
+  state.colors.Window.Left = corner.x();
+  state.colors.Window.Top = corner.y();
+  bar.OptionsOnButton().click(); // the grid closes,
+  bar.SliderOnButton().click();  // the colour window opens over its place,
+  bar.OptionsOnButton().click(); // and the grid opens again, on top
+  ASSERT_TRUE(grid.isVisible());
+  ASSERT_TRUE(colors.isVisible());
+  const auto gridOnTop = [&] {
+    views.Refresh();
+    ASSERT_TRUE(grid.isVisible());
+    ASSERT_TRUE(colors.isVisible()) << "Today's circles and their scale are back";
+    int covered = 0;
+    for (const auto &[caption, control] : controls) {
+      const QPoint at = centre(control);
+      if (!colors.geometry().contains(at))
+        continue;
+      ++covered;
+      const QWidget *hit = client.childAt(at);
+      EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+          << caption.toStdString() << " lies under "
+          << (hit ? hit->metaObject()->className() : "nothing");
+    }
+    EXPECT_GE(covered, 3) << "the colour window lies over the grid's controls";
+  };
+  gridOnTop();
+
+  struct Step {
+    const char *name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"Yesterday, No", [this] {
+         scripted.AnswerMessage(MsgResult::No);
+         scripted.AnswerMessage(MsgResult::Ok);
+         PickDate(1);
+       }},
+      {"Yesterday, a fetch storing nothing", [this] {
+         FetchStoringNothing();
+         PickDate(1);
+       }},
+      {"a scale kept with Yes, then Yesterday, No", [this] {
+         DragMiddlePointer();
+         scripted.AnswerMessage(MsgResult::Yes);
+         scripted.AnswerMessage(MsgResult::No);
+         scripted.AnswerMessage(MsgResult::Ok);
+         PickDate(1);
+       }},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.name);
+    scripted.Clear();
+    step.act();
+    EXPECT_EQ(state.selection.SeeDate, "Today");
+    EXPECT_TRUE(scripted.AllAnswersUsed()) << scripted.Texts().join(" | ").toStdString();
+    gridOnTop();
+  }
   EXPECT_TRUE(Unexpected().isEmpty()) << Unexpected().join(" | ").toStdString();
 }
 

@@ -231,10 +231,12 @@ void ColorScaleWidget::Refresh() {
                   {CopyFrom_, &model_.CopyFrom}},
                  width());
   Place(hideslider_, model_.hideslider);
-  const bool opening = model_.Visible && isHidden();
+  // Opened by the pilot, it comes to the front: over the data grid it may lie on, its buttons
+  // take the clicks. Shown again after the main window hid it (while the map had no circles),
+  // it keeps its place in the stack: the grid opened after it stays on top.
+  const bool opening = model_.Visible && !modelVisible_;
+  modelVisible_ = model_.Visible;
   setVisible(model_.Visible);
-  // Just opened, it comes to the front: over the data grid it may lie on, its buttons take the
-  // clicks.
   if (opening && !isWindow())
     raise();
   update();

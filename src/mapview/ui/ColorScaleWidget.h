@@ -41,6 +41,7 @@ protected:
 
 private:
   ColorScaleWindowModel &model_;
+  bool modelVisible_ = false; // the model's visibility at the last Refresh
   QPushButton *reverttoDrZarns_;
   QPushButton *Reverttounsaveduser_;
   QPushButton *reverttosaveduser_;
