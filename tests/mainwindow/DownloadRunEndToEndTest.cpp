@@ -266,6 +266,48 @@ TEST_F(DownloadRunEndToEndTest, ADamagedFileUnderAnotherWindowLeavesTheStoredHou
   EXPECT_FALSE(dir.Exists("Zizadez Data/" + otherWindow));
 }
 
+// A day of the window cols x rows holding `parameter` at 12z..14z (base + 1, 2, 3 at one
+// point), a forecast period no later run asks for again. A window of 51 x 51 points is the one
+// the provider sends for the map's region.
+DataSet EarlyHours(int cols, int rows, int parameter, std::int16_t base) {
+  DataSet d;
+  d.Allocate(cols, rows);
+  for (int t = 1; t <= 3; ++t) {
+    std::int16_t *record = d.HeaderRecord(parameter, t);
+    record[0] = -1;
+    record[2] = std::int16_t(11 + t);
+    record[8] = 3;
+    record[12] = std::int16_t(cols == 51 ? 10 : 1), record[13] = std::int16_t(record[12] + cols - 1);
+    record[14] = std::int16_t(cols == 51 ? 20 : 1), record[15] = std::int16_t(record[14] + rows - 1);
+    d.CellGrid(parameter, t, 7, 9) = std::int16_t(base + t);
+  }
+  return d;
+}
+
+// Today stored only under another window than the provider sends: the run starts today's file
+// of the provider's window afresh and leaves the other as it was.
+TEST_F(DownloadRunEndToEndTest, ADayStoredOnlyUnderAnotherWindowIsFetchedAfreshBesideIt) {
+  const QString otherWindow = "Zizadez Data/NE_100420_Tue_Apr_20_40C_41R.zzd";
+  DataSet other = EarlyHours(40, 41, 1, 900);
+  ASSERT_TRUE(StoreToday(other));
+  const QByteArray otherBytes = dir.Read(otherWindow);
+  StartUp();
+  dialogs.AnswerMessage(MsgResult::Yes);
+  ActivateAnswered(state, viewer);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"Would you like me to connect and see if I can update Today's yellow data?"}));
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+
+  ASSERT_GT(state.download.FilesOK, 0);
+  EXPECT_EQ(state.run.FilesRefused, 0);
+  EXPECT_EQ(state.dataSet.SourceFile, DayFile);
+  const DataSet saved = StoredDay();
+  EXPECT_EQ(saved.CellHeader(1, TimeindexFromZuluTime(18), 0), -1);
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_EQ(saved.CellHeader(1, t, 0), 0) << "nothing of the other window, hour " << 11 + t;
+  EXPECT_EQ(dir.Read(otherWindow), otherBytes);
+}
+
 // A file beside today's own that is not its data: a copy a file manager or a sync tool made
 // (each sorts before the day's file), or today under another window than the provider sends.
 struct BesideFile {
@@ -280,21 +322,7 @@ protected:
   // beside it holds the BL top at those hours, under its own window.
   void StoreBothDays() {
     const BesideFile &other = GetParam();
-    const auto day = [](int cols, int rows, int parameter, std::int16_t base) {
-      DataSet d;
-      d.Allocate(cols, rows);
-      for (int t = 1; t <= 3; ++t) {
-        std::int16_t *record = d.HeaderRecord(parameter, t);
-        record[0] = -1;
-        record[2] = std::int16_t(11 + t);
-        record[8] = 3;
-        record[12] = std::int16_t(cols == 51 ? 10 : 1), record[13] = std::int16_t(record[12] + cols - 1);
-        record[14] = std::int16_t(cols == 51 ? 20 : 1), record[15] = std::int16_t(record[14] + rows - 1);
-        d.CellGrid(parameter, t, 7, 9) = std::int16_t(base + t);
-      }
-      return d;
-    };
-    DataSet beside = day(other.cols, other.rows, 2, 900);
+    DataSet beside = EarlyHours(other.cols, other.rows, 2, 900);
     ASSERT_TRUE(StoreToday(beside));
     const QString stored = "Zizadez Data/" + DataSetFileName("NE_100420_Tue_Apr_20", other.cols, other.rows);
     const QString name = "Zizadez Data/" + QString(other.name);
@@ -302,7 +330,7 @@ protected:
       ASSERT_TRUE(QFile::rename(dir.File(stored), dir.File(name)));
     }
     besideBytes = dir.Read(name);
-    DataSet own = day(51, 51, 1, 500);
+    DataSet own = EarlyHours(51, 51, 1, 500);
     ASSERT_TRUE(StoreToday(own));
   }
   void ExpectOwnHoursKept(const DataSet &shown) {
