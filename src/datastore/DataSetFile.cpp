@@ -265,9 +265,9 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   const bool backToSource = source && source->stem == stem &&
                             source->cols == dataSet.AllocatedCols() &&
                             source->rows == dataSet.AllocatedRows();
-  const QString name = backToSource
-                           ? dataSet.SourceFile
-                           : DataSetFileName(stem, dataSet.AllocatedCols(), dataSet.AllocatedRows());
+  const QString name =
+      backToSource ? dataSet.SourceFile
+                   : DataSetFileName(stem, dataSet.AllocatedCols(), dataSet.AllocatedRows());
   const QString folder = DataSetFolder(appDir);
   const QString path = folder + name;
 

@@ -34,8 +34,8 @@ QString DataSetFileName(const QString &stem, int cols, int rows) {
 std::optional<DataSetNameParts> ParseDataSetFileName(const QString &name) {
   // Only picks the name apart; whether it is a data set's name is settled by making it again.
   static const QRegularExpression shape(QStringLiteral(
-      "^([A-Za-z0-9]+)_([0-9]{2})([0-9]{2})([0-9]{2})_([^_/]{3})_([^_/]{3})_([0-9]{2})_([0-9]{1,6})C_"
-      "([0-9]{1,6})R\\.zzd$"));
+      "^([A-Za-z0-9]+)_([0-9]{2})([0-9]{2})([0-9]{2})_([^_/]{3})_([^_/]{3})_([0-9]{2})_"
+      "([0-9]{1,6})C_([0-9]{1,6})R\\.zzd$"));
   const QRegularExpressionMatch m = shape.match(name);
   if (!m.hasMatch())
     return std::nullopt;

@@ -181,10 +181,11 @@ void GetYellowData(DownloadRunContext &ctx) {
                     QStringLiteral("  ")
               : QStringLiteral("and did not find any.  There is little chance of other data "
                                "being available.  ");
-      declined = !Ask(ctx.dialogs,
-                      QStringLiteral("I have checked for new (yellow ones) Thermal Strength data ") +
-                          found +
-                          QStringLiteral("Do you want me to finish checking all yellow data?"));
+      declined = !Ask(ctx.dialogs, QStringLiteral("I have checked for new (yellow ones) Thermal "
+                                                  "Strength data ") +
+                                       found +
+                                       QStringLiteral("Do you want me to finish checking all "
+                                                      "yellow data?"));
     }
   }
 
@@ -336,7 +337,8 @@ void GetDataForDate(DownloadRunContext &ctx) {
                           sel.SeeDate + QStringLiteral(".  Please try again. ") +
                           QString::number(sel.SelMonth) + QLatin1Char('/') +
                           QString::number(sel.SelDay) +
-                          (currentText.isEmpty() ? QString() : QStringLiteral(" <> ") + currentText));
+                          (currentText.isEmpty() ? QString()
+                                                 : QStringLiteral(" <> ") + currentText));
     Run(ctx.hooks.Allgrey);
     Run(ctx.hooks.SetSeeDateText, sel.LastDateText);
   }
