@@ -11,6 +11,7 @@ void DataSet::SetWindow(int cols, int rows) {
     throw std::out_of_range("data window of " + std::to_string(cols) + " x " +
                             std::to_string(rows) + " points does not fit the model grid");
   std::fill(cellHeader_.begin(), cellHeader_.end(), std::int16_t{0});
+  SourceFile.clear();
   allocCols_ = cols;
   allocRows_ = rows;
   colStride_ = std::size_t(cols) + 1;

@@ -30,6 +30,7 @@ struct DataSet {
   DataSet() : cellHeader_(std::size_t(ParmDim) * TimeDim * ItemDim, 0) { Allocate(0, 0); }
 
   // Zeroes every status record and sizes the grid for a window of cols x rows points, all 0.
+  // What is allocated is a day not stored yet: SourceFile is emptied.
   // Throws std::out_of_range for a window outside 0..GridCols x 0..GridRows, so that a damaged
   // header can never make the program allocate beyond the model grid.
   void Allocate(int cols, int rows);
@@ -86,6 +87,14 @@ struct DataSet {
   bool DataChanged = false; // holds data not yet saved
   bool NoDataRead = false;  // the last date change found no stored data set
   int YearOverride = 0;     // when not 0, the year under which the next save files the data set
+  // The stored file (name inside the data-set folder) the data set was loaded from or last saved
+  // to; empty for a day not stored yet. A save writes back to it and to no other file.
+  QString SourceFile;
+  // The window the provider sent for region ProviderRegion in the last date probe that named
+  // one (0 until then): of a day stored under several windows, that window's file is the day.
+  int ProviderRegion = 0;
+  int ProviderCols = 0;
+  int ProviderRows = 0;
   // Stored files (full paths) the loader refused as damaged in this run. What is left in them may
   // be all the pilot has of some cells, so a save that would replace one moves it aside first.
   QStringList DamagedFiles;

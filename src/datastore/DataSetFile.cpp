@@ -70,37 +70,10 @@ ZlibCodec &DataSetCodec() {
   return codec;
 }
 
-QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
-
 QString RegionField(const Tables &tables, int region, int column) {
   if (region < 1 || region > RegionCount)
     return QString();
   return tables.RegionTable(region, column);
-}
-
-// Where a data set's name holds its window: the last "_" (before the rows) and the "_" before it
-// (before the columns); -1 for one that is not there.
-struct WindowMarks {
-  qsizetype cols = -1;
-  qsizetype rows = -1;
-};
-
-WindowMarks WindowMarksOf(const QString &name) {
-  WindowMarks marks;
-  marks.rows = name.lastIndexOf(QLatin1Char('_'));
-  marks.cols = marks.rows > 0 ? name.lastIndexOf(QLatin1Char('_'), marks.rows - 1) : -1;
-  return marks;
-}
-
-// The number after the last "_" of a name and the one after the "_" before it.
-void WindowFromName(const QString &name, int &cols, int &rows) {
-  const WindowMarks marks = WindowMarksOf(name);
-  const double rowsValue = LeadingNumber(name.mid(marks.rows + 1));
-  const double colsValue = LeadingNumber(name.mid(marks.cols + 1));
-  // Anything that is no whole number of a fitting size is refused by the decoder (-1).
-  const auto toWindow = [](double v) { return v == std::floor(v) && v >= 0 && v <= 100000 ? int(v) : -1; };
-  cols = toWindow(colsValue);
-  rows = toWindow(rowsValue);
 }
 
 // The status records at the head of a decoded body (parms x times records of `items` values)
@@ -155,11 +128,13 @@ std::optional<QString> StoredWindowMismatch(const char *body, int parms, int tim
   return std::nullopt;
 }
 
-// A file (full path) of the day `dayStem` in `folder`.
-bool OfDay(const QString &path, const QString &folder, const QString &dayStem) {
+// A data set (full path) of the day `stem` in `folder`.
+bool OfDay(const QString &path, const QString &folder, const QString &stem) {
   const QFileInfo info(path);
-  return !dayStem.isEmpty() && QDir(info.path()) == QDir(folder) &&
-         info.fileName().startsWith(dayStem, Qt::CaseInsensitive);
+  if (QDir(info.path()) != QDir(folder))
+    return false;
+  const std::optional<DataSetNameParts> parts = ParseDataSetFileName(info.fileName());
+  return parts && parts->stem == stem;
 }
 
 // Where a damaged data set is kept: its name with ".damaged" added, or ".damaged2", ".damaged3" ...
@@ -176,16 +151,22 @@ QString DamagedCopyPath(const QString &path) {
 
 } // namespace
 
-QString DataSetDayStem(const QString &name) {
-  const qsizetype cols = WindowMarksOf(name).cols;
-  return cols < 0 ? QString() : name.left(cols + 1);
+QStringList DataSetFilesOfDay(const QString &folder, const QString &stem) {
+  QStringList names;
+  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  for (const QString &name : files) {
+    const std::optional<DataSetNameParts> parts = ParseDataSetFileName(name);
+    if (parts && parts->stem == stem)
+      names.append(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder,
-                              const QString &dayStem) {
+QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder, const QString &stem) {
   QStringList files;
   for (const QString &path : dataSet.DamagedFiles)
-    if (OfDay(path, folder, dayStem) && FileExists(path))
+    if (OfDay(path, folder, stem) && FileExists(path))
       files.append(path);
   return files;
 }
@@ -222,19 +203,12 @@ QString DataSetFolder(const QString &appDir) {
 }
 
 QString DataSetStem(const Tables &tables, int region, int year, int month, int day, int weekday) {
-  return RegionField(tables, region, 1) + QLatin1Char('_') + TwoDigits(((year % 100) + 100) % 100) +
-         TwoDigits(month) + TwoDigits(day) + QLatin1Char('_') + DayAbbrev(weekday) +
-         QLatin1Char('_') + MonthAbbrev(month) + QLatin1Char('_') + TwoDigits(day);
+  return DataSetStem(RegionField(tables, region, 1), year, month, day, weekday);
 }
 
 QString DataSetStem(const Tables &tables, const Selection &selection) {
   return DataSetStem(tables, selection.CurRegion, selection.SelYear, selection.SelMonth,
                      selection.SelDay, selection.SelWeekday);
-}
-
-QString DataSetFileName(const QString &stem, int cols, int rows) {
-  return stem + QLatin1Char('_') + QString::number(cols) + QStringLiteral("C_") +
-         QString::number(rows) + QStringLiteral("R.zzd");
 }
 
 QByteArray DataSetFileBytes(const DataSet &dataSet) {
@@ -284,10 +258,16 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
     selection.SelYear = dataSet.YearOverride;
 
   // The allocated window is the one the values belong to: a header probe may have changed
-  // NCols/NRows since the grid was filled.
-  const QString name = DataSetFileName(
-      DataSetStem(tables, selection),
-      dataSet.AllocatedCols(), dataSet.AllocatedRows());
+  // NCols/NRows since the grid was filled. A day read from a file goes back to that file; the
+  // name is only made for a day not stored yet.
+  const QString stem = DataSetStem(tables, selection);
+  const std::optional<DataSetNameParts> source = ParseDataSetFileName(dataSet.SourceFile);
+  const bool backToSource = source && source->stem == stem &&
+                            source->cols == dataSet.AllocatedCols() &&
+                            source->rows == dataSet.AllocatedRows();
+  const QString name =
+      backToSource ? dataSet.SourceFile
+                   : DataSetFileName(stem, dataSet.AllocatedCols(), dataSet.AllocatedRows());
   const QString folder = DataSetFolder(appDir);
   const QString path = folder + name;
 
@@ -295,7 +275,7 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   QString error;
   if (bytes.isEmpty()) {
     error = QStringLiteral("out of memory while compressing");
-  } else if (const auto keepError = KeepDamagedFiles(dataSet, folder, DataSetDayStem(name))) {
+  } else if (const auto keepError = KeepDamagedFiles(dataSet, folder, stem)) {
     error = *keepError;
   } else {
     QDir().mkpath(folder);
@@ -309,6 +289,7 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
                     error);
     return false;
   }
+  dataSet.SourceFile = name;
 
   if (hooks.ShowDownloadStatus)
     hooks.ShowDownloadStatus(name);
@@ -380,9 +361,14 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
 
 bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &name,
                      Dialogs &dialogs) {
-  int cols = 0, rows = 0;
-  WindowFromName(name, cols, rows);
   const QString path = DataSetFolder(appDir) + name;
+  const std::optional<DataSetNameParts> parts = ParseDataSetFileName(name);
+  if (!parts) {
+    // Not a file the program wrote: nothing of it is read, and nothing may later move it.
+    dialogs.Message(QStringLiteral("The file ") + path +
+                    QStringLiteral(" is not a stored data set and was not loaded."));
+    return false;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     dialogs.Message(QStringLiteral("Could not read the data set ") + path + QStringLiteral(": ") +
@@ -395,7 +381,7 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
                     file.errorString());
     return false;
   }
-  if (const auto error = DecodeDataSetFile(*bytes, cols, rows, dataSet)) {
+  if (const auto error = DecodeDataSetFile(*bytes, parts->cols, parts->rows, dataSet)) {
     if (!dataSet.DamagedFiles.contains(path))
       dataSet.DamagedFiles.append(path);
     dialogs.Message(QStringLiteral("The data set ") + path +
@@ -406,38 +392,16 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
     return false;
   }
   dataSet.DamagedFiles.removeAll(path);
+  dataSet.SourceFile = name;
   return true;
 }
 
-bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
-                 const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks) {
-  const BusyLine<DataSetHooks> busy(hooks);
-  const QString stem = DataSetStem(tables, selection);
-  const QString folder = DataSetFolder(appDir);
-  QDir().mkpath(folder);
+namespace {
 
-  QStringList names = QDir(folder).entryList(QDir::Files);
-  std::sort(names.begin(), names.end());
-  // A refused file (under another window, say) must not hide a good one of the same day: were
-  // the day taken as not stored, the next download would start it afresh and its save would
-  // write over the good file with only the new hours.
-  bool loaded = false;
-  for (const QString &name : std::as_const(names)) {
-    if (!name.startsWith(stem, Qt::CaseInsensitive) ||
-        !name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive))
-      continue;
-    if (hooks.ShowDownloadStatus)
-      hooks.ShowDownloadStatus(name);
-    if ((loaded = LoadDataSetFile(dataSet, appDir, name, dialogs)))
-      break;
-  }
-  if (!loaded) {
-    dataSet.NColsLoaded = dataSet.NCols;
-    dataSet.NRowsLoaded = dataSet.NRows;
-    dataSet.NCols = 0;
-    dataSet.NRows = 0;
-    return false;
-  }
+// After a day's file was loaded: the grid, the selectors at parameter 1 and the region's time
+// mark (with the map's time offset learnt from it), and the map.
+void ShowLoadedDay(DataSet &dataSet, Selection &selection, const Tables &tables,
+                   const DataSetHooks &hooks) {
   if (hooks.RefreshParmTimes)
     hooks.RefreshParmTimes();
 
@@ -466,7 +430,76 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
   }
   if (hooks.RedrawZizadez)
     hooks.RedrawZizadez();
+}
+
+} // namespace
+
+bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
+                 const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks) {
+  const BusyLine<DataSetHooks> busy(hooks);
+  const QString stem = DataSetStem(tables, selection);
+  const QString folder = DataSetFolder(appDir);
+  QDir().mkpath(folder);
+
+  QStringList names = DataSetFilesOfDay(folder, stem);
+  if (dataSet.ProviderRegion == selection.CurRegion) {
+    const QString provided =
+        DataSetFileName(stem, dataSet.ProviderCols, dataSet.ProviderRows);
+    if (names.removeOne(provided))
+      names.prepend(provided);
+  }
+  // A refused file (under another window, say) must not hide a good one of the same day: were
+  // the day taken as not stored, the next download would start it afresh and its save would
+  // write over the good file with only the new hours.
+  bool loaded = false;
+  for (const QString &name : std::as_const(names)) {
+    if (hooks.ShowDownloadStatus)
+      hooks.ShowDownloadStatus(name);
+    if ((loaded = LoadDataSetFile(dataSet, appDir, name, dialogs)))
+      break;
+  }
+  if (!loaded) {
+    dataSet.NColsLoaded = dataSet.NCols;
+    dataSet.NRowsLoaded = dataSet.NRows;
+    dataSet.NCols = 0;
+    dataSet.NRows = 0;
+    return false;
+  }
+  ShowLoadedDay(dataSet, selection, tables, hooks);
   return true;
+}
+
+ProviderWindowDay AdoptProviderWindow(DataSet &dataSet, Selection &selection, const Tables &tables,
+                                      const QString &appDir, Dialogs &dialogs,
+                                      const DataSetHooks &hooks, int cols, int rows) {
+  dataSet.ProviderRegion = selection.CurRegion;
+  dataSet.ProviderCols = cols;
+  dataSet.ProviderRows = rows;
+  const QString stem = DataSetStem(tables, selection);
+  const QString name = DataSetFileName(stem, cols, rows);
+  if (dataSet.SourceFile == name)
+    return ProviderWindowDay::Kept;
+  const QString folder = DataSetFolder(appDir);
+  // What is in memory is another window's file of the day, another day, or a day not stored.
+  // Nothing of it may go into the file of this window, nor replies of this window into it.
+  const std::optional<DataSetNameParts> source = ParseDataSetFileName(dataSet.SourceFile);
+  const bool otherWindowOfDay = !dataSet.NoDataRead && source && source->stem == stem;
+  if (FileExists(folder + name) && !dataSet.DamagedFiles.contains(folder + name)) {
+    // Unsaved cells of the other window go to their own file first.
+    if (!otherWindowOfDay || SaveDataSetFile(dataSet, selection, tables, appDir, dialogs, hooks)) {
+      if (hooks.ShowDownloadStatus)
+        hooks.ShowDownloadStatus(name);
+      if (LoadDataSetFile(dataSet, appDir, name, dialogs)) {
+        dataSet.NoDataRead = false;
+        ShowLoadedDay(dataSet, selection, tables, hooks);
+        return ProviderWindowDay::Loaded;
+      }
+    }
+  }
+  if (!otherWindowOfDay)
+    return ProviderWindowDay::Kept;
+  dataSet.NoDataRead = true;
+  return ProviderWindowDay::NotStored;
 }
 
 } // namespace kelvara

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/DataSetName.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,17 +25,13 @@ QString DataSetStem(const Tables &tables, int region, int year, int month, int d
 // The same for the map's region and the selected date.
 QString DataSetStem(const Tables &tables, const Selection &selection);
 
-// The stem followed by "_<cols>C_<rows>R.zzd".
-QString DataSetFileName(const QString &stem, int cols, int rows);
+// The stored files of the day `stem` in `folder`, by name, in ascending order: only names the
+// name rule makes (DataSetName.h), whatever else the folder holds.
+QStringList DataSetFilesOfDay(const QString &folder, const QString &stem);
 
-// The part of a data set's file name before its window ("NW_100415_Thu_Apr_15_"): the same for
-// every file of that region and day. Empty when the name holds no window.
-QString DataSetDayStem(const QString &name);
-
-// The files of the day `dayStem` (as DataSetDayStem gives it) in `folder` that the loader
-// refused as damaged in this run and that are still there, full paths.
-QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder,
-                              const QString &dayStem);
+// The files of the day `stem` in `folder` that the loader refused as damaged in this run and
+// that are still there, full paths.
+QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder, const QString &stem);
 
 // Before a file of the day `stem` is written into `folder` (a save, a snapshot's return): moves
 // each file of that day the loader refused as damaged aside, as "<name>.damaged" (or
@@ -45,10 +43,11 @@ std::optional<QString> KeepDamagedFiles(DataSet &dataSet, const QString &folder,
 // The bytes of a .zzd file for the data set's allocated window (16-byte header, zlib body).
 QByteArray DataSetFileBytes(const DataSet &dataSet);
 
-// Saves the data set when it holds unsaved data, under the current region and selected date
-// (or YearOverride). The old file of the same name is replaced only once the new one is
-// completely written; files of that day the loader refused as damaged are first moved aside
-// (KeepDamagedFiles).
+// Saves the data set when it holds unsaved data: back to the file it was loaded from, or, for a
+// day not stored yet, under the name of the current region, selected date (or YearOverride) and
+// its window. The old file is replaced only once the new one is completely written; files of
+// that day the loader refused as damaged are first moved aside (KeepDamagedFiles). A successful
+// save makes the written file the data set's SourceFile.
 // Returns false when a write failed; the message has then been shown and the data set still
 // counts as unsaved.
 bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,
@@ -60,17 +59,35 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
 std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int rows,
                                          DataSet &dataSet);
 
-// Loads the stored data set `name` (a file name inside the data-set folder); its window comes
-// from the name. A missing or damaged file is refused with a message and leaves the data set's
-// values as they were; a damaged one is noted in DamagedFiles, and the message names the copy a
-// later save keeps of it. The result tells whether it was loaded.
+// Loads the stored data set `name` (a file name inside the data-set folder, as the name rule
+// makes it); its window comes from the name, and it becomes the data set's SourceFile. A missing
+// or damaged file is refused with a message and leaves the data set's values as they were; a
+// damaged one is noted in DamagedFiles, and the message names the copy a later save keeps of it.
+// The result tells whether it was loaded.
 bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &name,
                      Dialogs &dialogs);
 
-// Loads the first stored data set of the current region and selected date that is not refused
-// (each refused one has its message and is noted in DamagedFiles) and brings the selectors and
-// map up to date. False when none is stored or every one was refused.
+// Loads the stored data set of the current region and selected date and brings the selectors
+// and map up to date. Of a day stored under several windows, the file of the window the provider
+// last sent for the region comes first; otherwise the first in name order that is not refused
+// (each refused one has its message and is noted in DamagedFiles). False when none is stored or
+// every one was refused.
 bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
                  const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
+
+enum class ProviderWindowDay {
+  Kept,      // the data set in memory already is the day's file of that window
+  Loaded,    // that window's file of the day was loaded and shown in its place
+  NotStored, // the day has no readable file of that window: it counts as not stored
+};
+
+// A date probe found that the provider now sends the map's region under a window of cols x rows
+// points. That window's file is the selected day's data from now on: it is loaded when the data
+// set in memory is another window's file of the day, and when there is none the day counts as
+// not stored (NoDataRead), so that the first file received starts it afresh. Files of other
+// windows are never written. The window is remembered for the next ReadBinData of the region.
+ProviderWindowDay AdoptProviderWindow(DataSet &dataSet, Selection &selection, const Tables &tables,
+                                      const QString &appDir, Dialogs &dialogs,
+                                      const DataSetHooks &hooks, int cols, int rows);
 
 } // namespace kelvara

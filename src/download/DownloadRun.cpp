@@ -39,6 +39,9 @@ struct ForecastDay {
   int month = 0;
   int day = 0;
   int year = 0;
+  // The window the header gives for the map's region; 0 when it gave none that is sound.
+  int cols = 0;
+  int rows = 0;
 };
 
 // Zulu hour of a time row: rows 1..12 are 12z..23z, rows 13..16 are 0z..3z.
@@ -70,6 +73,15 @@ bool TakeStop(DownloadRunContext &ctx) {
   return true;
 }
 
+// "3 files received were refused, the first because it was for 15z, not 12z."
+QString RefusedFiles(const DownloadRunState &run) {
+  const QString files = run.FilesRefused == 1
+                            ? QStringLiteral("1 file received was refused")
+                            : QString::number(run.FilesRefused) +
+                                  QStringLiteral(" files received were refused, the first");
+  return files + QStringLiteral(" because ") + run.FirstRefusal + QLatin1Char('.');
+}
+
 class Batch {
 public:
   explicit Batch(DownloadRunContext &ctx) : ctx_(ctx) {}
@@ -90,7 +102,8 @@ public:
 
   QString NoNewData() const {
     return QStringLiteral("No new data received of the ") +
-           QString::number(ctx_.run.RequestsSent) + QStringLiteral(" files asked for.");
+           QString::number(ctx_.run.RequestsSent) + QStringLiteral(" files asked for.") +
+           (ctx_.run.FilesRefused > 0 ? QLatin1Char(' ') + RefusedFiles(ctx_.run) : QString());
   }
 
 private:
@@ -144,6 +157,8 @@ void GetYellowData(DownloadRunContext &ctx) {
   ctx.FilesOK = 0;
   ctx.FilesWrong = 0;
   run.RequestsSent = 0;
+  run.FilesRefused = 0;
+  run.FirstRefusal.clear();
   ctx.sel.DateNotDownloaded = ctx.data.NoDataRead;
   ctx.BatchDay = 0;
   Run(ctx.hooks.RefreshParmTimes);
@@ -163,11 +178,18 @@ void GetYellowData(DownloadRunContext &ctx) {
     if (p == 1 && !stopped && ctx.FilesOK == 0) {
       if (automatic)
         break;
-      declined = !Ask(ctx.dialogs,
-                      QStringLiteral("I have checked for new (yellow ones) Thermal Strength data "
-                                     "and did not find any.  There is little chance of other data "
-                                     "being available.  Do you want me to finish checking all "
-                                     "yellow data?"));
+      // Files that came and were refused are a fault to report, not data still to come.
+      const QString found =
+          run.FilesRefused > 0
+              ? QStringLiteral("and got none I could use: ") + RefusedFiles(run) +
+                    QStringLiteral("  ")
+              : QStringLiteral("and did not find any.  There is little chance of other data "
+                               "being available.  ");
+      declined = !Ask(ctx.dialogs, QStringLiteral("I have checked for new (yellow ones) Thermal "
+                                                  "Strength data ") +
+                                       found +
+                                       QStringLiteral("Do you want me to finish checking all "
+                                                      "yellow data?"));
     }
   }
 
@@ -228,9 +250,16 @@ void GetYellowData(DownloadRunContext &ctx) {
 }
 
 std::optional<ForecastDay> HeaderDay(const DownloadRunContext &ctx) {
-  if (ctx.data.HeaderText.isEmpty())
+  const DataSet &data = ctx.data;
+  if (data.HeaderText.isEmpty())
     return std::nullopt;
-  return ForecastDay{ctx.sel.SelMonth, ctx.sel.SelDay, ctx.sel.SelYear};
+  ForecastDay day{ctx.sel.SelMonth, ctx.sel.SelDay, ctx.sel.SelYear};
+  if (data.HeaderError.isEmpty() && data.HdrRegion == ctx.sel.CurRegion && data.NCols > 0 &&
+      data.NRows > 0) {
+    day.cols = data.NCols;
+    day.rows = data.NRows;
+  }
+  return day;
 }
 
 bool SameDay(const Selection &sel, const std::optional<ForecastDay> &day) {
@@ -276,6 +305,7 @@ void GetDataForDate(DownloadRunContext &ctx) {
   if (TakeStop(ctx))
     return finish();
   const auto current = HeaderDay(ctx);
+  const QString currentTrouble = run.ProbeTrouble;
 
   sel.DownloadPending = true;
   Run(ctx.hooks.GetWeb, QStringLiteral("previous.") + probe, 1, hour - 11);
@@ -288,22 +318,31 @@ void GetDataForDate(DownloadRunContext &ctx) {
   ctx.data.NCols = ctx.data.NColsLoaded;
   ctx.data.NRows = ctx.data.NRowsLoaded;
 
-  if (SameDay(sel, current)) {
+  // The day's file is the one of the window the provider sends it under now.
+  const auto batch = [&](const ForecastDay &day) {
+    if (day.cols > 0)
+      Run(ctx.hooks.UseProviderWindow, day.cols, day.rows);
     GetYellowData(ctx);
+  };
+  if (SameDay(sel, current)) {
+    batch(*current);
   } else if (SameDay(sel, previous)) {
     run.RequestPrefix = QStringLiteral("previous.");
-    GetYellowData(ctx);
+    batch(*previous);
   } else {
+    // The provider's day, or why the first probe brought none; no empty mark when nothing came.
     const QString currentText = current ? QString::number(current->month) + QLatin1Char('/') +
                                               QString::number(current->day)
-                                        : QString();
+                                        : currentTrouble;
     // A probe that got no response has said so already; the days it could not compare add
     // nothing.
     if (!run.ProbeNoResponseShown)
       ctx.dialogs.Message(QStringLiteral("Having trouble receiving the data for this map for ") +
                           sel.SeeDate + QStringLiteral(".  Please try again. ") +
                           QString::number(sel.SelMonth) + QLatin1Char('/') +
-                          QString::number(sel.SelDay) + QStringLiteral(" <> ") + currentText);
+                          QString::number(sel.SelDay) +
+                          (currentText.isEmpty() ? QString()
+                                                 : QStringLiteral(" <> ") + currentText));
     Run(ctx.hooks.Allgrey);
     Run(ctx.hooks.SetSeeDateText, sel.LastDateText);
   }

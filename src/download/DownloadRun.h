@@ -50,6 +50,10 @@ struct DownloadRunHooks {
   std::function<void(const QString &parameter, const QString &time)> SetParmTimeCombos;
   std::function<void()> RedrawZizadez;
 
+  // The date probe found the selected day on the provider, sent under a window of cols x rows
+  // points: that window's file is the day's data for the batch (another window's file of the day
+  // is neither added to nor written).
+  std::function<void(int cols, int rows)> UseProviderWindow;
   std::function<void()> SaveDataSetFile;
   std::function<void()> putprogramini;
   std::function<void()> Beep;

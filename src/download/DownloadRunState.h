@@ -24,6 +24,15 @@ struct DownloadRunState {
   QString RequestPrefix;
   // Requests sent in the batch (every GetWeb call, skipped hours included).
   int RequestsSent = 0;
+  // Files of the batch that arrived with a forecast header and were refused (another hour,
+  // parameter, day or region, a header or data that are not sound), and why the first one was:
+  // a failure the pilot is told as such, never as data not published yet. Zeroed when a batch
+  // starts.
+  int FilesRefused = 0;
+  QString FirstRefusal;
+  // Why the date probe's last request brought no header it could read: the HTTP status or the
+  // first words of what came; empty when it did, or when nothing came at all.
+  QString ProbeTrouble;
   // The date probe has told the pilot that one of its requests got no response. Its two requests
   // ask one question, so a failing connection is told once: the other request and the closing
   // "Having trouble" box say nothing more. Cleared when a probe starts.

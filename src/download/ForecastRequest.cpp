@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kelvara {
 
@@ -31,10 +32,24 @@ QByteArray ReadWhole(const QString &path) {
   return file.readAll();
 }
 
+// The first words of a text for a message: markup left out, blanks run together, at most
+// about a line.
+QString FirstWords(const QString &text) {
+  static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+  QString words = QString(text).replace(markup, QStringLiteral(" ")).simplified();
+  constexpr qsizetype MaxChars = 60;
+  if (words.size() > MaxChars) {
+    const qsizetype cut = words.lastIndexOf(QLatin1Char(' '), MaxChars);
+    words = words.left(cut > 0 ? cut : MaxChars) + QStringLiteral(" ...");
+  }
+  return words;
+}
+
 // The block of a reply without a file, through the batch's log when it is open.
 // `cutOff`: `raw` is the start of a reply stopped at the size cap. `probing`: the request is one
-// of the date probe's.
-void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOff, bool probing) {
+// of the date probe's. `broken`: the reply began to arrive and broke off.
+void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOff, bool probing,
+                         bool broken) {
   DownloadState &dl = ctx.download;
   const bool ownLog = !dl.Log.IsOpen();
   if (ownLog)
@@ -59,8 +74,11 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOf
         ctx.run.ProbeNoResponseShown = true;
       dialogs.Message(QStringLiteral("Error ") + QString::number(dl.RequestErrorCode) +
                       QStringLiteral(" Asked for ") + dl.LoggedUrl +
-                      QStringLiteral("\nAnd got no response, possibly a bad internet connection "
-                                     "or a firewall."));
+                      (broken ? QStringLiteral("\nAnd the transfer broke off before the whole "
+                                               "file had arrived, possibly a bad internet "
+                                               "connection.")
+                              : QStringLiteral("\nAnd got no response, possibly a bad internet "
+                                               "connection or a firewall.")));
     }
     rest << QStringLiteral("GDATA66 len=") + QString::number(raw.size()) + QStringLiteral(" =>") +
                 DownloadLogFile::Received(QString::fromLatin1(raw.left(80)), raw.size()) +
@@ -80,6 +98,8 @@ void GetWeb(DownloadContext &ctx) {
   const int p = dl.FetchParmCol;
   const int t = dl.FetchTimeRow;
   const bool probing = ctx.selection.DownloadPending;
+  if (probing)
+    ctx.run.ProbeTrouble.clear();
 
   GridLabel label = hooks.GetLabel ? hooks.GetLabel(p, t) : GridLabel{};
   if (!label.Visible) {
@@ -130,11 +150,15 @@ void GetWeb(DownloadContext &ctx) {
   dl.RequestErrorCode = 0;
   QByteArray raw;
   bool cutOff = false;
+  bool broken = false;
+  long httpStatus = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     TransferRequest request{dl.RequestUrl, zipPath, dl.Transfer, nullptr};
     const TransferResult result = hooks.Transfer ? hooks.Transfer(request) : FetchReply(request);
     if (result.errorCode != 0)
       dl.RequestErrorCode = result.errorCode;
+    broken = result.brokenOff;
+    httpStatus = result.httpStatus;
     if (!result.failed && QFileInfo(zipPath).size() > 0) {
       raw = ReadWhole(zipPath);
       break;
@@ -161,8 +185,12 @@ void GetWeb(DownloadContext &ctx) {
     const QByteArray text = ReadWhole(path);
     if (ctx.selection.DownloadPending) {
       const ReceivedHeader header = ParseReceivedHeader(ctx, text);
-      if (!header.hasMarker)
+      if (!header.hasMarker) {
         ctx.dataSet.HeaderText.clear();
+        ctx.run.ProbeTrouble = dl.Mask.Apply(FirstWords(QString::fromLatin1(text.left(2000))));
+      } else if (!header.accepted) {
+        ctx.run.ProbeTrouble = QStringLiteral("a forecast header that could not be read");
+      }
       ctx.selection.DownloadPending = false;
     } else {
       ProcessDownload(ctx, text);
@@ -181,7 +209,11 @@ void GetWeb(DownloadContext &ctx) {
                      dl.ReplyText.left(200);
       ctx.run.StopDownloads = true;
     }
-    LogReplyWithoutFile(ctx, raw, cutOff, probing);
+    if (probing)
+      ctx.run.ProbeTrouble = httpStatus >= 400
+                                 ? QStringLiteral("HTTP ") + QString::number(httpStatus)
+                                 : dl.Mask.Apply(FirstWords(dl.ReplyText.left(2000)));
+    LogReplyWithoutFile(ctx, raw, cutOff, probing, broken);
   }
 
   restoreLabel();

@@ -10,6 +10,7 @@
 #include "datastore/UtcOffset.h"
 #include "download/DownloadContext.h"
 #include "download/DownloadHooks.h"
+#include "download/DownloadRunState.h"
 #include "download/DownloadState.h"
 #include "download/MaskingDialogs.h"
 #include "platform/Clock.h"
@@ -167,6 +168,19 @@ void WritePageErrorRecord(DownloadContext &ctx, int p, int t) {
   WriteReceipt(r, ctx.clock.Now());
 }
 
+// A file that came with a forecast header and is not stored for what it holds; `reason` ends
+// the sentence "the first because ...".
+void CountRefused(DownloadContext &ctx, const QString &reason) {
+  DownloadRunState &run = ctx.run;
+  if (run.FilesRefused++ == 0)
+    run.FirstRefusal = ctx.download.Mask.Apply(reason);
+}
+
+QString ParameterName(const Tables &tables, int parameter) {
+  return parameter >= 1 && parameter <= ParmCount ? tables.ParmTable(parameter, 1)
+                                                  : QString::number(parameter);
+}
+
 void Log(DownloadContext &ctx, const QStringList &lines) {
   ctx.download.Log.Lines(lines);
 }
@@ -298,6 +312,12 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
 
   const ReceivedHeader header = ParseReceivedHeader(ctx, text);
   if (!header.accepted) {
+    // Without the provider's marker the file is its word that the forecast is not out yet.
+    if (header.hasMarker)
+      CountRefused(ctx, QStringLiteral("its forecast header could not be read") +
+                            (ds.HeaderError.isEmpty() ? QString()
+                                                      : QStringLiteral(" (") + ds.HeaderError +
+                                                            QLatin1Char(')')));
     PageError(ctx, p, t, header.hasMarker ? header.preview : QString::fromLatin1(text.left(PreviewChars)),
               text.size(), recordable);
     if (Label(ctx, p, t).BackColor == CellColour::Magenta)
@@ -332,10 +352,30 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
       {!ds.HeaderError.isEmpty(), HeaderOrPageError, "HEADER error, asked for "},
   };
   static const char *const Captions[] = {"", "T", "P", "M", "D", "", "H"};
+  const QString regionCode = ctx.tables.RegionTable(sel.CurRegion, 1);
+  const auto reason = [&](Status failed) {
+    switch (failed) {
+    case WrongTime:
+      return QStringLiteral("it was for %1z, not %2z").arg(sel.CurrentZuluHour).arg((t + 11) % 24);
+    case WrongParameter:
+      return QStringLiteral("it was %1, not %2")
+          .arg(ParameterName(ctx.tables, sel.CurrentParameter), ParameterName(ctx.tables, p));
+    case WrongMonth:
+      return QStringLiteral("it was for month %1, not %2").arg(sel.SelMonth).arg(dl.BatchMonth);
+    case WrongDay:
+      return QStringLiteral("it was for day %1, not %2").arg(sel.SelDay).arg(dl.BatchDay);
+    case WrongRegion:
+      return QStringLiteral("it was for region %1, not %2").arg(RegionCaption(ds), regionCode);
+    default:
+      return QStringLiteral("its header is not sound: ") + ds.HeaderError;
+    }
+  };
   int status = 0;
   for (const Check &c : checks) {
     if (!c.failed)
       continue;
+    if (status == 0)
+      CountRefused(ctx, reason(c.status));
     status = c.status;
     const QString caption =
         c.status == WrongRegion ? RegionCaption(ds) : QLatin1String(Captions[c.status]);
@@ -376,6 +416,9 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
                              .arg(count)
                              .arg(ds.NCols)
                              .arg(ds.NRows);
+        CountRefused(ctx, QStringLiteral("it held %1 of the %2 numbers of its window")
+                              .arg(read)
+                              .arg(count));
         PageError(ctx, p, t, QString::fromLatin1(body.data(), std::min<qsizetype>(body.size(), PreviewChars)),
                   text.size(), recordable);
       } else {

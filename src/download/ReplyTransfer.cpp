@@ -127,6 +127,8 @@ TransferResult FetchReply(const TransferRequest &request) {
     result.errorCode = sink.stalled ? CURLE_OPERATION_TIMEDOUT
                        : writeFailed && rc == CURLE_OK ? CURLE_WRITE_ERROR
                                                         : static_cast<int>(rc);
+    result.brokenOff = !result.tooLarge && !result.cancelled &&
+                       (rc == CURLE_PARTIAL_FILE || sink.written > 0);
     if (result.tooLarge)
       result.head = sink.head;
     fs::remove(temp, ec);

@@ -27,6 +27,9 @@ struct TransferResult {
   bool failed = false; // no complete reply arrived (no file is left at `path` then)
   bool tooLarge = false; // the reply passed `maxBytes`
   bool cancelled = false;
+  // The reply began to arrive and the transfer broke off before its end (the connection was cut
+  // or stalled mid-way): a broken transfer rather than no response.
+  bool brokenOff = false;
   long httpStatus = 0;
   // The request's error code: the HTTP status of an error reply (its body is still kept as a
   // complete reply), or the transfer library's code of a failed transfer; 0 when all went well.

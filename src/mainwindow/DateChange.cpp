@@ -37,8 +37,8 @@ bool AskYesNo(Dialogs &dialogs, const QString &text) {
 // only not readable. It stays selected, with nothing of another day shown, so that "Reload
 // Snapshot" can put back one of its snapshots; the loader has already said what was wrong.
 bool StayOnRefusedDay(SelectorContext &ctx) {
-  const QString dayStem = DataSetStem(ctx.tables, ctx.sel) + QLatin1Char('_');
-  if (RefusedFilesOfDay(ctx.data, DataSetFolder(ctx.AppDir), dayStem).isEmpty())
+  const QString stem = DataSetStem(ctx.tables, ctx.sel);
+  if (RefusedFilesOfDay(ctx.data, DataSetFolder(ctx.AppDir), stem).isEmpty())
     return false;
   SetParmTimeCombos(ctx, QString(), QString());
   RunHook(ctx.hooks.RedrawZizadez);

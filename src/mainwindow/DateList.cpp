@@ -21,8 +21,8 @@ namespace {
 const QString Today = QStringLiteral("Today");
 const QString Yesterday = QStringLiteral("Yesterday");
 
-// The region's stored data sets, by name as the folder holds them. Names are compared without
-// regard to case, as the program has always matched them.
+// The region's stored data sets, by name as the folder holds them: only names the data sets'
+// name rule makes, so that a copy beside a day's file never becomes a date of its own.
 QStringList StoredDataSets(const QString &folder, const QString &regionCode) {
   QStringList names;
   if (regionCode.isEmpty())
@@ -31,10 +31,11 @@ QStringList StoredDataSets(const QString &folder, const QString &regionCode) {
   if (!dir.exists())
     return names;
   const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
-  for (const QString &name : files)
-    if (name.startsWith(regionCode, Qt::CaseInsensitive) &&
-        name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive))
+  for (const QString &name : files) {
+    const std::optional<DataSetNameParts> parts = ParseDataSetFileName(name);
+    if (parts && parts->regionCode == regionCode)
       names.append(name);
+  }
   std::sort(names.begin(), names.end()); // ordinal: ascending date within one region
   return names;
 }

@@ -90,6 +90,13 @@ DownloadRunner::DownloadRunner(AppState &state, ForecastViewer &viewer, Dialogs 
     SaveDataSetFile(state_.dataSet, state_.selection, state_.tables, state_.AppDir, dialogs,
                     viewer_.DataSetCalls());
   };
+  h.UseProviderWindow = [this, &dialogs, &avail](int cols, int rows) {
+    // A day that no longer counts as stored is fetched afresh: its cells start grey.
+    if (AdoptProviderWindow(state_.dataSet, state_.selection, state_.tables, state_.AppDir,
+                            dialogs, viewer_.DataSetCalls(), cols, rows) ==
+        ProviderWindowDay::NotStored)
+      Allgrey(avail);
+  };
   h.putprogramini = [&viewer] { RunHook(viewer.Map().hooks.putprogramini); };
 
   SelectorHooks &s = selectors.hooks;

@@ -1,5 +1,6 @@
 #include "mainwindow/Snapshots.h"
 
+#include "datastore/DataSet.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/FileCopy.h"
 #include "datastore/FileHelpers.h"
@@ -28,13 +29,31 @@ QString MakeOK(const QDateTime &modified) {
 
 QString SnapshotStem(AppState &state) {
   Selection &sel = state.selection;
-  if (state.dataSet.YearOverride != 0)
-    sel.SelYear = state.dataSet.YearOverride;
-  QString name = DataSetFileName(
-      DataSetStem(state.tables, sel),
-      state.dataSet.NCols, state.dataSet.NRows);
+  const DataSet &data = state.dataSet;
+  if (data.YearOverride != 0)
+    sel.SelYear = data.YearOverride;
+  const QString dayStem = DataSetStem(state.tables, sel);
+  // The day's data is the file it was read from, whatever other files of the day lie beside it.
+  const std::optional<DataSetNameParts> source = ParseDataSetFileName(data.SourceFile);
+  QString name = source && source->stem == dayStem
+                     ? data.SourceFile
+                     : DataSetFileName(dayStem, data.NCols, data.NRows);
   name.chop(3); // "zzd"
   return name;
+}
+
+std::optional<QString> SnapshotSource(const QString &snapshotName) {
+  const qsizetype snap = snapshotName.lastIndexOf(QStringLiteral(".snap"));
+  if (snap < 0)
+    return std::nullopt;
+  const QString dataSet = snapshotName.left(snap + 1) + QStringLiteral("zzd");
+  const QString stamp = snapshotName.mid(snap + 5);
+  // Read back as the numbers it was made of, so that no time zone rule can shift them.
+  const QDateTime time(QDate::fromString(stamp.left(10), QStringLiteral("MM-dd-yyyy")),
+                       QTime::fromString(stamp.mid(10), QStringLiteral("_HH~mm~ss")), Qt::UTC);
+  if (!ParseDataSetFileName(dataSet) || !time.isValid() || MakeOK(time) != stamp)
+    return std::nullopt;
+  return dataSet;
 }
 
 SnapshotCommands::SnapshotCommands(AppState &state, Dialogs &dialogs, SnapshotHooks hooks_)
@@ -75,11 +94,17 @@ void SnapshotCommands::ReloadSnap_Click() {
   const bool loaded = state_.dataSet.NCols > 0 && state_.dataSet.NRows > 0;
   QStringList patterns{stem + QStringLiteral("snap*")};
   if (!loaded) {
-    const QStringList refused = RefusedFilesOfDay(state_.dataSet, folder, DataSetDayStem(stem));
+    const QStringList refused =
+        RefusedFilesOfDay(state_.dataSet, folder, DataSetStem(state_.tables, state_.selection));
     for (const QString &path : refused)
       patterns << QFileInfo(path).fileName().chopped(3) + QStringLiteral("snap*");
   }
-  QStringList names = QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
+  QStringList names;
+  // A copy of a snapshot ("... (copy)", a sync tool's conflict copy) is none of the day's.
+  const QStringList found = QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
+  for (const QString &name : found)
+    if (SnapshotSource(name))
+      names.append(name);
   snap.File1.Items = names;
   snap.File1.ListIndex = -1;
   if (names.isEmpty()) {
@@ -117,13 +142,14 @@ void SnapshotCommands::File1_Click(int index) {
     return;
   }
   const QString picked = snap.File1.Items.at(index);
-  const qsizetype dot = picked.indexOf(QLatin1Char('.'));
-  if (dot < 0)
+  const std::optional<QString> source = SnapshotSource(picked);
+  if (!source)
     return; // not a name this list can hold
-  const QString target = picked.left(dot + 1) + QStringLiteral("zzd");
+  const QString &target = *source;
   const QString folder = DataSetFolder(state_.AppDir);
   // A refused day file is kept aside before the snapshot takes its place.
-  std::optional<QString> error = KeepDamagedFiles(state_.dataSet, folder, DataSetDayStem(target));
+  std::optional<QString> error =
+      KeepDamagedFiles(state_.dataSet, folder, ParseDataSetFileName(target)->stem);
   if (!error)
     error = CopyFileKeepingTime(folder + picked, folder + target);
   if (error) {

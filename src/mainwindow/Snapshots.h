@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace kelvara {
 
@@ -41,9 +42,14 @@ struct SnapshotHooks {
 // file names and must not follow the locale's date format.
 QString MakeOK(const QDateTime &modified);
 
-// The data-set file name of the current region, selected date and window without its "zzd"
-// ("NW_100415_Thu_Apr_15_51C_51R."). Applies YearOverride to SelYear, as saving does.
+// The data-set file of the current region and selected date without its "zzd"
+// ("NW_100415_Thu_Apr_15_51C_51R."): the file the data set was read from, or the name of its
+// window. Applies YearOverride to SelYear, as saving does.
 QString SnapshotStem(AppState &state);
+
+// The data-set file a snapshot was copied from, for a name made exactly as "Save Snapshot" makes
+// it (the data set's name without "zzd", "snap" and the MakeOK stamp); nothing for any other.
+std::optional<QString> SnapshotSource(const QString &snapshotName);
 
 // "Save Snapshot", "Reload Snapshot" and the snapshot list. User-interface thread only.
 class SnapshotCommands {

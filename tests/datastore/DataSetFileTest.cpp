@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace kelvara;
 using kelvara::test::TempProgramDir;
@@ -164,6 +165,56 @@ TEST_F(DataSetFiles, NameOfTheExampleDataSet) {
   EXPECT_EQ(DataSetFileName(DataSetStem(tables, 2, 2010, 4, 15, 5), 51, 51),
             QStringLiteral("NW_100415_Thu_Apr_15_51C_51R.zzd"));
   EXPECT_EQ(DataSetStem(tables, 9, 2005, 12, 3, 7), QStringLiteral("SE_051203_Sat_Dec_03"));
+}
+
+// A day's file is exactly the name the save makes. Copies beside it, made by a file manager or
+// a sync tool, are no data set of any day: the loader neither reads nor ever moves them.
+TEST_F(DataSetFiles, OnlyTheNameTheSaveMakesIsADaysFile) {
+  const auto parts = ParseDataSetFileName(QStringLiteral("NW_100415_Thu_Apr_15_51C_7R.zzd"));
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->stem, Stem);
+  EXPECT_EQ(parts->regionCode, QStringLiteral("NW"));
+  EXPECT_EQ(std::tuple(parts->year, parts->month, parts->day, parts->weekday),
+            std::tuple(2010, 4, 15, 5));
+  EXPECT_EQ(std::pair(parts->cols, parts->rows), std::pair(51, 7));
+
+  const char *const others[] = {
+      "NW_100415_Thu_Apr_15_51C_51R (copy).zzd",
+      "NW_100415_Thu_Apr_15_51C_51R-old.zzd",
+      "NW_100415_Thu_Apr_15_51C_051R.zzd",
+      "NW_100415_Thu_Apr_15_051C_51R.zzd",
+      "NW_100415_Thu_Apr_15_51C_51R.sync-conflict-20261218-104512-ABCDEFG.zzd",
+      "Copy of NW_100415_Thu_Apr_15_51C_51R.zzd",
+      "NW_100415_Thu_Apr_15_51C_51R.zzd.damaged",
+      "NW_100415_Thu_Apr_15_51C_51R.ZZD",
+      "nw_100415_Thu_Apr_15_51C_51R.zzd",
+      "NW_100415_thu_apr_15_51C_51R.zzd",
+      "NW_100515_Thu_Apr_15_51C_51R.zzd", // the month's number and name differ
+      "NW_100415_Thu_Apr_16_51C_51R.zzd", // the day's twice
+      "NW_100415_Thu_Apr_15_xC_yR.zzd",
+      "NW_100415_Thu_Apr_15_51C_51R.snap04-15-2010_14~30~05",
+  };
+  for (const char *other : others) {
+    const QString name = QString::fromLatin1(other);
+    EXPECT_FALSE(ParseDataSetFileName(name)) << other;
+    dir.Write(Folder + name, "a copy, never read");
+    dialogs.Clear();
+    DataSet loaded;
+    EXPECT_FALSE(LoadDataSetFile(loaded, dir.Path(), name, dialogs)) << other;
+    EXPECT_TRUE(loaded.DamagedFiles.isEmpty()) << other << ": nothing may move it aside";
+  }
+  // Beside all of them, the day is not stored until its own file is.
+  dialogs.Clear();
+  DataSet day;
+  EXPECT_FALSE(Read(day));
+  EXPECT_TRUE(dialogs.History().empty());
+  Fill(3, 2);
+  ASSERT_TRUE(Save());
+  ASSERT_TRUE(Read(day));
+  EXPECT_EQ(day.SourceFile, Stem + QStringLiteral("_3C_2R.zzd"));
+  ExpectSame(dataSet, day, ParmCount, DataSet::ItemsUsed);
+  for (const char *other : others)
+    EXPECT_EQ(dir.Read(Folder + QString::fromLatin1(other)), QByteArray("a copy, never read"));
 }
 
 TEST_F(DataSetFiles, SaveAndLoadRoundTrip) {
@@ -326,6 +377,53 @@ TEST_F(DataSetFiles, ReadBinDataLoadsTheFirstMatchingFile) {
   EXPECT_EQ(loaded.NCols, 2); // "..._2C_3R" comes before "..._3C_2R"
   EXPECT_EQ(loaded.NRows, 3);
   EXPECT_EQ(loaded.CellHeader(1, 1, 1), 4242);
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+// Of a day stored under two windows, the one the provider now sends is the day's data: once a
+// probe names it, its file takes the other's place, later loads of the region take it first, and
+// a window without a file leaves the day as one not stored. None of it writes a file.
+TEST_F(DataSetFiles, TheWindowTheProviderSendsIsTheDaysFile) {
+  Fill(2, 3);
+  dataSet.CellHeader(1, 1, 1) = 23;
+  ASSERT_TRUE(Save());
+  Fill(3, 2);
+  dataSet.CellHeader(1, 1, 1) = 32;
+  ASSERT_TRUE(Save());
+  const QString first = Stem + QStringLiteral("_2C_3R.zzd");
+  const QString provided = Stem + QStringLiteral("_3C_2R.zzd");
+  const QByteArray firstBytes = dir.Read(Folder + first);
+  const QByteArray providedBytes = dir.Read(Folder + provided);
+  int redraws = 0;
+  hooks.RedrawZizadez = [&] { ++redraws; };
+  const auto adopt = [&](DataSet &day, int cols, int rows) {
+    return AdoptProviderWindow(day, selection, tables, dir.Path(), dialogs, hooks, cols, rows);
+  };
+
+  DataSet day;
+  ASSERT_TRUE(Read(day));
+  EXPECT_EQ(day.SourceFile, first) << "before any probe, the first in name order";
+  EXPECT_EQ(adopt(day, 3, 2), ProviderWindowDay::Loaded);
+  EXPECT_EQ(day.SourceFile, provided);
+  EXPECT_EQ(day.CellHeader(1, 1, 1), 32);
+  EXPECT_EQ(std::pair(day.NCols, day.NRows), std::pair(3, 2));
+  EXPECT_EQ(redraws, 2) << "the map shows the window's day";
+  EXPECT_EQ(adopt(day, 3, 2), ProviderWindowDay::Kept);
+
+  selection.SelDay = 16; // a day not stored in memory stays one
+  day.NoDataRead = true;
+  EXPECT_EQ(adopt(day, 3, 2), ProviderWindowDay::Kept);
+  selection.SelDay = 15;
+  day.NoDataRead = false;
+  day.SourceFile = first;
+  ASSERT_TRUE(Read(day));
+  EXPECT_EQ(day.SourceFile, provided) << "the provider's window comes first";
+
+  EXPECT_EQ(adopt(day, 4, 4), ProviderWindowDay::NotStored);
+  EXPECT_TRUE(day.NoDataRead);
+  EXPECT_EQ(QDir(dir.File(Folder)).entryList(QDir::Files), QStringList({first, provided}));
+  EXPECT_EQ(dir.Read(Folder + first), firstBytes);
+  EXPECT_EQ(dir.Read(Folder + provided), providedBytes);
   EXPECT_TRUE(dialogs.History().empty());
 }
 
@@ -527,9 +625,6 @@ TEST_F(DataSetFiles, DamagedFilesAreRefusedAndLeftAlone) {
        QStringLiteral("_0C_0R.zzd")},
       {"window of no columns", FileOfBody(statusRecordsOnly, statusRecordsOnly.size()),
        QStringLiteral("_0C_3R.zzd")},
-      {"window of letters", good, QStringLiteral("_xC_yR.zzd")},
-      {"window of letters, status records only", FileOfBody(statusRecordsOnly, statusRecordsOnly.size()),
-       QStringLiteral("_xC_yR.zzd")},
   };
   for (const auto &c : cases) {
     const QString name = Stem + c.name;

@@ -80,6 +80,7 @@ protected:
       sel.DownloadPending = false;
       const bool previous = file.startsWith("previous.");
       data.HeaderText = probeAnswers ? "header" : "";
+      run.ProbeTrouble = probeAnswers ? "" : "HTTP 404";
       sel.SelDay = previous ? 14 : serverToday; // the parse overwrites the selection
       return;
     }
@@ -170,7 +171,7 @@ TEST_F(DownloadRunTest, ProbeSettlesTheDayOrRestoresTheSelector) {
       {15, true, "", ""},
       {16, true, "previous.", ""}, // the provider's previous day is the selected date
       {17, true, "", "Having trouble receiving the data for this map for Today.  Please try again. 4/15 <> 4/17"},
-      {15, false, "", "Having trouble receiving the data for this map for Today.  Please try again. 4/15 <> "},
+      {15, false, "", "Having trouble receiving the data for this map for Today.  Please try again. 4/15 <> HTTP 404"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.serverToday);

@@ -583,10 +583,11 @@ protected:
     };
     runCtx.hooks.CellYellowAndVisible = [this](int p, int t) { return yellow.count({p, t}) > 0; };
   }
-  QString NoResponse(const QString &file) const {
+  QString BrokenOff(const QString &file) const {
     return "Error 18 Asked for " +
            ProviderUrl(download.ProviderBase, "NE", file, "pilot", "secret", true) +
-           "\nAnd got no response, possibly a bad internet connection or a firewall.";
+           "\nAnd the transfer broke off before the whole file had arrived, possibly a bad "
+           "internet connection.";
   }
 
   int firstRow = 1, lastRow = 16;
@@ -597,7 +598,7 @@ protected:
                             {}};
 };
 
-TEST_F(RunOverProvider, ConnectionDroppedMidReplyIsToldOncePerFailedRequest) {
+TEST_F(RunOverProvider, ProbeTroubleAndDroppedRepliesAreToldWithTheirCause) {
   const QString trouble = "Having trouble receiving the data for this map for Today.  Please try again. 4/15 <> ";
   struct Case {
     const char *name;
@@ -608,13 +609,19 @@ TEST_F(RunOverProvider, ConnectionDroppedMidReplyIsToldOncePerFailedRequest) {
   const Case cases[] = {
       // The probe's two requests ask one question: one box, not one per request and then another.
       {"every file", {{"wfpm.18z.data.zip", Fault::CloseMidBody}, {"previous.wfpm.18z.data.zip", Fault::CloseMidBody}},
-       {2010, 4, 15}, {NoResponse("wfpm.18z.data.zip")}},
+       {2010, 4, 15}, {BrokenOff("wfpm.18z.data.zip")}},
       {"the current day's", {{"wfpm.18z.data.zip", Fault::CloseMidBody}}, {2010, 4, 17},
-       {NoResponse("wfpm.18z.data.zip")}},
+       {BrokenOff("wfpm.18z.data.zip")}},
       {"the previous day's", {{"previous.wfpm.18z.data.zip", Fault::CloseMidBody}}, {2010, 4, 17},
-       {NoResponse("previous.wfpm.18z.data.zip")}},
+       {BrokenOff("previous.wfpm.18z.data.zip")}},
       // Both replies arrived, of other days: that is what the pilot is told.
       {"none", {}, {2010, 4, 17}, {trouble + "4/17"}},
+      // The current day's reply held no header: what it held instead.
+      {"an error status", {{"wfpm.18z.data.zip", Fault::Http404}}, {2010, 4, 17}, {trouble + "HTTP 404"}},
+      {"a page", {{"wfpm.18z.data.zip", Fault::NotZip}}, {2010, 4, 17},
+       {trouble + "Service notice The forecast you asked for is being prepared; ..."}},
+      {"a text without header", {{"wfpm.18z.data.zip", Fault::NotAvailable}}, {2010, 4, 17},
+       {trouble + "This forecast is not available yet."}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -627,7 +634,9 @@ TEST_F(RunOverProvider, ConnectionDroppedMidReplyIsToldOncePerFailedRequest) {
     });
     GetForecastClick(runCtx);
     EXPECT_EQ(dialogs.Texts(), c.shown);
-    EXPECT_EQ(provider.Requests().size(), 2u + c.fileFaults.size()) << "a dropped reply is asked for twice";
+    const bool dropped = !c.fileFaults.empty() && c.fileFaults.begin()->second == Fault::CloseMidBody;
+    EXPECT_EQ(provider.Requests().size(), 2u + (dropped ? c.fileFaults.size() : 0))
+        << "a dropped reply is asked for twice";
     EXPECT_FALSE(run.RunInProgress);
   }
 
@@ -640,7 +649,7 @@ TEST_F(RunOverProvider, ConnectionDroppedMidReplyIsToldOncePerFailedRequest) {
   yellow = {{1, 10}, {1, 13}, {2, 10}};
   GetForecastClick(runCtx);
   EXPECT_EQ(download.FilesOK, 1);
-  EXPECT_EQ(dialogs.Texts(), QStringList({NoResponse("wfpm.0z.data.zip"), NoResponse("hft.21z.data.zip")}));
+  EXPECT_EQ(dialogs.Texts(), QStringList({BrokenOff("wfpm.0z.data.zip"), BrokenOff("hft.21z.data.zip")}));
 }
 
 } // namespace

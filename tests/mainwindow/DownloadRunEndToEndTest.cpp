@@ -16,6 +16,8 @@
 #include <TestProvider.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,13 +59,20 @@ protected:
   }
   ~DownloadRunEndToEndTest() override { provider->Stop(); }
 
-  void StartUp() {
+  void StartUp() { StartUp(state, viewer); }
+  void StartUp(AppState &program, ForecastViewer &window) {
     StartupHooks hooks;
-    hooks.BuildTables = [this] { viewer.BuildTables(); };
-    hooks.BuildMapList = [this] { viewer.BuildMapList(); };
-    hooks.LoadModelGrid = [this] { viewer.LoadModelGrid(); };
-    hooks.ReadAvailabilityTable = [this] { ReadAvailabilityTable(state, dialogs); };
-    RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, hooks);
+    hooks.BuildTables = [&window] { window.BuildTables(); };
+    hooks.BuildMapList = [&window] { window.BuildMapList(); };
+    hooks.LoadModelGrid = [&window] { window.LoadModelGrid(); };
+    hooks.ReadAvailabilityTable = [this, &program] { ReadAvailabilityTable(program, dialogs); };
+    RunStartup(program, dir.Path(), "Kelvara", dialogs, clock, hooks);
+  }
+  // The first activation of `window`, with the answers already queued.
+  void ActivateAnswered(AppState &program, ForecastViewer &window) {
+    ActivationHooks hooks;
+    hooks.MapSelectorChanged = [&window] { SeeMapChange(window.Selectors()); };
+    ASSERT_TRUE(RunActivation(program, 15, hooks));
   }
   // The first activation: the map change and Today's offer, answered as given.
   void Activate(MsgResult answer, std::initializer_list<MsgResult> more = {}) {
@@ -255,6 +264,187 @@ TEST_F(DownloadRunEndToEndTest, ADamagedFileUnderAnotherWindowLeavesTheStoredHou
   EXPECT_FALSE(dir.Exists("Zizadez Data/" + otherWindow));
 }
 
+// A day of the window cols x rows holding `parameter` at 12z..14z (base + 1, 2, 3 at one
+// point), a forecast period no later run asks for again. A window of 51 x 51 points is the one
+// the provider sends for the map's region.
+DataSet EarlyHours(int cols, int rows, int parameter, std::int16_t base) {
+  DataSet d;
+  d.Allocate(cols, rows);
+  for (int t = 1; t <= 3; ++t) {
+    std::int16_t *record = d.HeaderRecord(parameter, t);
+    record[0] = -1;
+    record[2] = std::int16_t(11 + t);
+    record[8] = 3;
+    record[12] = std::int16_t(cols == 51 ? 10 : 1), record[13] = std::int16_t(record[12] + cols - 1);
+    record[14] = std::int16_t(cols == 51 ? 20 : 1), record[15] = std::int16_t(record[14] + rows - 1);
+    d.CellGrid(parameter, t, 7, 9) = std::int16_t(base + t);
+  }
+  return d;
+}
+
+// Today stored only under another window than the provider sends: the run starts today's file
+// of the provider's window afresh and leaves the other as it was.
+TEST_F(DownloadRunEndToEndTest, ADayStoredOnlyUnderAnotherWindowIsFetchedAfreshBesideIt) {
+  const QString otherWindow = "Zizadez Data/NE_100420_Tue_Apr_20_40C_41R.zzd";
+  DataSet other = EarlyHours(40, 41, 1, 900);
+  ASSERT_TRUE(StoreToday(other));
+  const QByteArray otherBytes = dir.Read(otherWindow);
+  StartUp();
+  dialogs.AnswerMessage(MsgResult::Yes);
+  ActivateAnswered(state, viewer);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"Would you like me to connect and see if I can update Today's yellow data?"}));
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+
+  ASSERT_GT(state.download.FilesOK, 0);
+  EXPECT_EQ(state.run.FilesRefused, 0);
+  EXPECT_EQ(state.dataSet.SourceFile, DayFile);
+  const DataSet saved = StoredDay();
+  EXPECT_EQ(saved.CellHeader(1, TimeindexFromZuluTime(18), 0), -1);
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_EQ(saved.CellHeader(1, t, 0), 0) << "nothing of the other window, hour " << 11 + t;
+  EXPECT_EQ(dir.Read(otherWindow), otherBytes);
+}
+
+// A file beside today's own that is not its data: a copy a file manager or a sync tool made
+// (each sorts before the day's file), or today under another window than the provider sends.
+struct BesideFile {
+  const char *name;
+  int cols, rows;
+};
+
+class FilesBesideTheDay : public DownloadRunEndToEndTest,
+                          public ::testing::WithParamInterface<BesideFile> {
+protected:
+  // Today's own file holds thermal strength at 12z..14z, which no run asks for again; the file
+  // beside it holds the BL top at those hours, under its own window.
+  void StoreBothDays() {
+    const BesideFile &other = GetParam();
+    DataSet beside = EarlyHours(other.cols, other.rows, 2, 900);
+    ASSERT_TRUE(StoreToday(beside));
+    const QString stored = "Zizadez Data/" + DataSetFileName("NE_100420_Tue_Apr_20", other.cols, other.rows);
+    const QString name = "Zizadez Data/" + QString(other.name);
+    if (stored != name) {
+      ASSERT_TRUE(QFile::rename(dir.File(stored), dir.File(name)));
+    }
+    besideBytes = dir.Read(name);
+    DataSet own = EarlyHours(51, 51, 1, 500);
+    ASSERT_TRUE(StoreToday(own));
+  }
+  void ExpectOwnHoursKept(const DataSet &shown) {
+    for (int t = 1; t <= 3; ++t) {
+      EXPECT_EQ(shown.CellHeader(1, t, 0), -1) << "hour " << 11 + t;
+      EXPECT_EQ(shown.CellGrid(1, t, 7, 9), 500 + t) << "hour " << 11 + t;
+      EXPECT_EQ(shown.CellHeader(2, t, 0), 0) << "nothing of the other file, hour " << 11 + t;
+    }
+  }
+  void ExpectFolderAsSaved() {
+    const QStringList files = QDir(dir.File("Zizadez Data")).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({GetParam().name, DayFile}));
+    EXPECT_EQ(dir.Read("Zizadez Data/" + QString(GetParam().name)), besideBytes);
+  }
+  QByteArray besideBytes;
+};
+
+TEST_P(FilesBesideTheDay, AreNeitherLoadedNorWrittenAndTheDayKeepsItsHours) {
+  const BesideFile &other = GetParam();
+  const bool otherWindow = other.cols != 51;
+  StoreBothDays();
+  StartUp();
+  dialogs.AnswerMessage(MsgResult::Yes);
+  ActivateAnswered(state, viewer);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"Would you like me to connect and see if I can update Today's yellow data?"}));
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+
+  // The run added to today's own file.
+  ASSERT_GT(state.download.FilesOK, 0);
+  EXPECT_EQ(state.run.FilesRefused, 0) << "no reply refused for the window loaded first";
+  EXPECT_EQ(state.dataSet.SourceFile, DayFile);
+  const DataSet saved = StoredDay();
+  ExpectOwnHoursKept(saved);
+  const int t18 = TimeindexFromZuluTime(18);
+  EXPECT_EQ(saved.CellHeader(1, t18, 0), -1) << "the new hours joined them";
+  EXPECT_EQ(saved.CellGrid(1, t18, 7, 9), Stored(tp::Value(1, 18, 9 + 7, 19 + 9)));
+  ExpectFolderAsSaved();
+  EXPECT_EQ(state.bar.DateCombo.Items.mid(2), QStringList({"Tue_Apr_20_2010"}));
+
+  // Started again, the program shows what was saved. Until a probe names the window, a valid
+  // file of the day under another window is as good a guess as the saved one.
+  AppState again;
+  again.secrets = SecretBox(dir.File("keys"));
+  again.download.ProviderBase = state.download.ProviderBase;
+  ForecastViewer window{again, dialogs, clock};
+  dialogs.Clear();
+  dialogs.AnswerMessage(MsgResult::No);
+  StartUp(again, window);
+  ActivateAnswered(again, window);
+  if (otherWindow) {
+    EXPECT_EQ(again.dataSet.SourceFile, other.name);
+    dialogs.AnswerMessage(MsgResult::No); // should nothing be yellow any more
+    GetForecastClick(window.Download().Run());
+  }
+  EXPECT_EQ(again.dataSet.SourceFile, DayFile);
+  ExpectOwnHoursKept(again.dataSet);
+  EXPECT_EQ(again.dataSet.CellGrid(1, t18, 7, 9), saved.CellGrid(1, t18, 7, 9));
+  ExpectFolderAsSaved();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CopiesAndWindows, FilesBesideTheDay,
+    ::testing::Values(BesideFile{"NE_100420_Tue_Apr_20_51C_51R (copy).zzd", 51, 51},
+                      BesideFile{"NE_100420_Tue_Apr_20_51C_51R-old.zzd", 51, 51},
+                      BesideFile{"NE_100420_Tue_Apr_20_51C_051R.zzd", 51, 51},
+                      BesideFile{"NE_100420_Tue_Apr_20_51C_51R.sync-conflict-20100420-094512-ABCDEFG.zzd", 51, 51},
+                      BesideFile{"NE_100420_Tue_Apr_20_40C_41R.zzd", 40, 41}),
+    [](const auto &param) {
+      const int i = int(param.index);
+      return std::string(i == 4 ? "AnotherWindow" : "Copy" + std::to_string(i));
+    });
+
+// A run whose every file is answered with the same fault, and what the pilot is told of it.
+struct FaultTold {
+  tp::Fault fault;
+  const char *why; // the first refused file's reason
+};
+
+class EveryFileFaulty : public DownloadRunEndToEndTest,
+                        public ::testing::WithParamInterface<FaultTold> {};
+
+TEST_P(EveryFileFaulty, TheQuestionAndTheSummarySayWhatCame) {
+  const FaultTold &told = GetParam();
+  provider->Configure([&told](tp::Config &c) { c.fault = told.fault; });
+  StartUp();
+  // The offer, going on past thermal strength, and the summary.
+  Activate(MsgResult::Yes, {MsgResult::Yes, MsgResult::Ok});
+  const QStringList texts = dialogs.Texts();
+  ASSERT_GE(texts.size(), 3) << texts.join("\n").toStdString();
+  const QString question = texts[1];
+  const QString summary = texts[2];
+  EXPECT_TRUE(question.startsWith("I have checked for new (yellow ones) Thermal Strength data "));
+  EXPECT_TRUE(question.endsWith("Do you want me to finish checking all yellow data?"));
+  const int asked = int(provider->Requests().size()) - 2;
+  EXPECT_TRUE(summary.startsWith(QString("No new data received of the %1 files asked for.").arg(state.run.RequestsSent)))
+      << summary.toStdString();
+  EXPECT_FALSE(question.contains("did not find any")) << question.toStdString();
+  EXPECT_TRUE(question.contains(" files received were refused, the first because " + QString(told.why) + "."))
+      << question.toStdString();
+  EXPECT_TRUE(summary.endsWith(QString(" %1 files received were refused, the first because %2.")
+                                   .arg(asked)
+                                   .arg(told.why)))
+      << summary.toStdString();
+  EXPECT_EQ(state.download.FilesOK, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EveryFileFaulty,
+    ::testing::Values(FaultTold{tp::Fault::WrongHour, "it was for 18z, not 15z"},
+                      FaultTold{tp::Fault::WrongParameter, "it was BL Top, not Thermal Strength"},
+                      FaultTold{tp::Fault::WrongRegion, "it was for region NW, not NE"},
+                      FaultTold{tp::Fault::DamagedHeader, "its header is not sound: No Fcst= in header"},
+                      FaultTold{tp::Fault::ShortBody, "it held 1326 of the 2601 numbers of its window"}),
+    [](const auto &param) { return std::to_string(param.index); });
+
 TEST_F(DownloadRunEndToEndTest, ProbeFindsThePreviousDayOrNeither) {
   // The provider is a day ahead: the selected day is its previous one.
   provider->Configure([](tp::Config &c) { c.current = {2010, 4, 21}; });
@@ -299,7 +489,8 @@ TEST_F(DownloadRunEndToEndTest, NoThermalStrengthAndNoEndsTheRequests) {
   EXPECT_TRUE(dialogs.Unexpected().isEmpty());
   // Declined: no no-new-data message, and Today, which had nothing before either, stays.
   ASSERT_EQ(dialogs.Texts().size(), 1) << dialogs.Texts().join(" | ").toStdString();
-  EXPECT_TRUE(dialogs.Texts()[0].startsWith("I have checked for new (yellow ones) Thermal Strength"))
+  EXPECT_TRUE(dialogs.Texts()[0].startsWith("I have checked for new (yellow ones) Thermal Strength "
+                                            "data and did not find any."))
       << dialogs.Texts()[0].toStdString();
   EXPECT_EQ(state.selection.SeeDate, "Today");
   EXPECT_TRUE(state.map.MapOptions.Visible);

@@ -119,6 +119,9 @@ TEST_F(SnapshotsTest, ReloadListsOnlyThisDaysSnapshotsAndSavesTheCurrentStateFir
   Store("NE_100415_Thu_Apr_15_51C_51R.snap04-15-2010_08~00~00", "x", Local(8, 0, 0));
   Store("NW_100414_Wed_Apr_14_51C_51R.snap04-14-2010_08~00~00", "x", Local(8, 0, 0, 14));
   Store("NW_100415_Thu_Apr_15_40C_51R.snap04-15-2010_08~00~00", "x", Local(8, 0, 0));
+  // Nor are copies of a snapshot that file tools made beside it.
+  Store(snap0900 + " (copy)", "x", Local(8, 0, 0));
+  Store(snap0900 + ".sync-conflict-20100415-101010-ABCDEFG", "x", Local(8, 0, 0));
   dialogs.Clear();
 
   snaps.ReloadSnap_Click();
