@@ -442,6 +442,12 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
   QDir().mkpath(folder);
 
   QStringList names = DataSetFilesOfDay(folder, stem);
+  // Until a date probe names the window the provider sends, the day's file is the one the
+  // program wrote last: an old download under another window must not stand in for the day the
+  // last run saved, only because its name sorts first.
+  std::stable_sort(names.begin(), names.end(), [&folder](const QString &a, const QString &b) {
+    return QFileInfo(folder + a).lastModified() > QFileInfo(folder + b).lastModified();
+  });
   if (dataSet.ProviderRegion == selection.CurRegion) {
     const QString provided =
         DataSetFileName(stem, dataSet.ProviderCols, dataSet.ProviderRows);

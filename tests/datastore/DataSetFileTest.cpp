@@ -11,6 +11,7 @@
 #include "QtPrinters.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -392,6 +393,14 @@ TEST_F(DataSetFiles, TheWindowTheProviderSendsIsTheDaysFile) {
   ASSERT_TRUE(Save());
   const QString first = Stem + QStringLiteral("_2C_3R.zzd");
   const QString provided = Stem + QStringLiteral("_3C_2R.zzd");
+  const auto touch = [&](const QString &name, int secondsAgo) {
+    QFile file(dir.File(Folder + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime));
+  };
+  touch(provided, 60);
+  touch(first, 30);
   const QByteArray firstBytes = dir.Read(Folder + first);
   const QByteArray providedBytes = dir.Read(Folder + provided);
   int redraws = 0;
@@ -402,7 +411,7 @@ TEST_F(DataSetFiles, TheWindowTheProviderSendsIsTheDaysFile) {
 
   DataSet day;
   ASSERT_TRUE(Read(day));
-  EXPECT_EQ(day.SourceFile, first) << "before any probe, the first in name order";
+  EXPECT_EQ(day.SourceFile, first) << "before any probe, the file written last";
   EXPECT_EQ(adopt(day, 3, 2), ProviderWindowDay::Loaded);
   EXPECT_EQ(day.SourceFile, provided);
   EXPECT_EQ(day.CellHeader(1, 1, 1), 32);
@@ -418,6 +427,11 @@ TEST_F(DataSetFiles, TheWindowTheProviderSendsIsTheDaysFile) {
   day.SourceFile = first;
   ASSERT_TRUE(Read(day));
   EXPECT_EQ(day.SourceFile, provided) << "the provider's window comes first";
+
+  DataSet restarted;
+  touch(provided, 10);
+  ASSERT_TRUE(Read(restarted));
+  EXPECT_EQ(restarted.SourceFile, provided) << "the file written last, though another sorts first";
 
   EXPECT_EQ(adopt(day, 4, 4), ProviderWindowDay::NotStored);
   EXPECT_TRUE(day.NoDataRead);

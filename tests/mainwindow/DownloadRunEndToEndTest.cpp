@@ -347,8 +347,6 @@ protected:
 };
 
 TEST_P(FilesBesideTheDay, AreNeitherLoadedNorWrittenAndTheDayKeepsItsHours) {
-  const BesideFile &other = GetParam();
-  const bool otherWindow = other.cols != 51;
   StoreBothDays();
   StartUp();
   dialogs.AnswerMessage(MsgResult::Yes);
@@ -369,8 +367,8 @@ TEST_P(FilesBesideTheDay, AreNeitherLoadedNorWrittenAndTheDayKeepsItsHours) {
   ExpectFolderAsSaved();
   EXPECT_EQ(state.bar.DateCombo.Items.mid(2), QStringList({"Tue_Apr_20_2010"}));
 
-  // Started again, the program shows what was saved. Until a probe names the window, a valid
-  // file of the day under another window is as good a guess as the saved one.
+  // Started again, before any probe, the program shows what was saved, not the file that sorts
+  // first.
   AppState again;
   again.secrets = SecretBox(dir.File("keys"));
   again.download.ProviderBase = state.download.ProviderBase;
@@ -379,11 +377,6 @@ TEST_P(FilesBesideTheDay, AreNeitherLoadedNorWrittenAndTheDayKeepsItsHours) {
   dialogs.AnswerMessage(MsgResult::No);
   StartUp(again, window);
   ActivateAnswered(again, window);
-  if (otherWindow) {
-    EXPECT_EQ(again.dataSet.SourceFile, other.name);
-    dialogs.AnswerMessage(MsgResult::No); // should nothing be yellow any more
-    GetForecastClick(window.Download().Run());
-  }
   EXPECT_EQ(again.dataSet.SourceFile, DayFile);
   ExpectOwnHoursKept(again.dataSet);
   EXPECT_EQ(again.dataSet.CellGrid(1, t18, 7, 9), saved.CellGrid(1, t18, 7, 9));
