@@ -422,14 +422,17 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
   // the day taken as not stored, the next download would start it afresh and its save would
   // write over the good file with only the new hours.
   bool loaded = false;
+  QString loadedName;
   for (const QString &name : std::as_const(names)) {
     if (!name.startsWith(stem, Qt::CaseInsensitive) ||
         !name.endsWith(QStringLiteral(".zzd"), Qt::CaseInsensitive))
       continue;
     if (hooks.ShowDownloadStatus)
       hooks.ShowDownloadStatus(name);
-    if ((loaded = LoadDataSetFile(dataSet, appDir, name, dialogs)))
+    if ((loaded = LoadDataSetFile(dataSet, appDir, name, dialogs))) {
+      loadedName = name;
       break;
+    }
   }
   if (!loaded) {
     dataSet.NColsLoaded = dataSet.NCols;
@@ -460,6 +463,12 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
       setCombos(QString(), QString());
       if (hooks.putmapini)
         hooks.putmapini();
+      // The status line and the grid's texts were written in the zone the map had before (a
+      // new map has none yet): every time the pilot reads is told in the map's zone from now on.
+      if (hooks.ShowDownloadStatus)
+        hooks.ShowDownloadStatus(loadedName);
+      if (hooks.RefreshParmTimes)
+        hooks.RefreshParmTimes();
     }
   } else {
     setCombos(QString(), QString());
