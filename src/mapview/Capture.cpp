@@ -3,6 +3,7 @@
 #include "datastore/Constants.h"
 #include "datastore/FileHelpers.h"
 #include "datastore/ProgramFileNames.h"
+#include "datastore/ProgramIni.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
@@ -477,26 +478,24 @@ QString MapNameProblem(const QString &name) {
     return start + QStringLiteral("it is longer than %1 characters.").arg(LongestMapName);
   if (ProgramKeepsName(name) || name.compare(SampleMapName, Qt::CaseInsensitive) == 0)
     return start + QStringLiteral("the program keeps files of its own by that name.");
-  // program.ini keeps the current map's name as a value, which its reader cuts at the first "'"
-  // (a comment) and trims of blanks: such a name would come back as another map's.
-  if (name.contains(QLatin1Char('\'')))
+  // program.ini keeps the current map's name as a value: a name it would not give back would
+  // come back as another map's, or as none.
+  const IniTextProblem kept = ProgramIniTextProblem(name);
+  switch (kept.kind) {
+  case IniTextProblem::Kind::None:
+  case IniTextProblem::Kind::ControlCharacter: // refused above
+    break;
+  case IniTextProblem::Kind::Apostrophe:
     return start + QStringLiteral("it must not hold ' (program.ini would keep the name only up "
                                   "to it).");
-  if (name.startsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char(' ')))
+  case IniTextProblem::Kind::OuterBlank:
     return start + QStringLiteral("it must not start or end with a blank (program.ini would "
                                   "drop it).");
-  if (const QString foreign = LettersSettingsCannotHold(name); !foreign.isEmpty())
-    return start + QStringLiteral("the settings files cannot hold ") + foreign +
+  case IniTextProblem::Kind::ForeignLetters:
+    return start + QStringLiteral("the settings files cannot hold ") + kept.letters +
            QStringLiteral(". Please give the map another name, in Western European letters.");
+  }
   return QString();
-}
-
-QString LettersSettingsCannotHold(const QString &name) {
-  QStringList foreign;
-  for (const char32_t c : QStringView(name).toUcs4())
-    if (c > 0xff && !foreign.contains(QString::fromUcs4(&c, 1)))
-      foreign << QString::fromUcs4(&c, 1);
-  return foreign.join(QLatin1Char(' '));
 }
 
 void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bottom) {

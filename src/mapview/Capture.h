@@ -86,10 +86,6 @@ bool CheckLon(Dialogs &dialogs, double longitude);
 // settings files as it was written); empty when it can.
 QString MapNameProblem(const QString &name);
 
-// The letters of `name` that program.ini and a map's settings file cannot hold, as they keep one
-// byte per letter (Latin-1): each once, in order, apart by blanks; empty when there are none.
-// Such a letter would be written as "?", and the next start would not find the map.
-QString LettersSettingsCannotHold(const QString &name);
 
 // The photograph as a map picture: white outside the rectangle of the two reference pixels
 // (both edges kept).

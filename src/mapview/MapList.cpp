@@ -3,6 +3,7 @@
 #include "datastore/Constants.h"
 #include "datastore/FileHelpers.h"
 #include "datastore/ProgramFileNames.h"
+#include "datastore/ProgramIni.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
 #include "mapview/Capture.h"
@@ -147,18 +148,39 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
 
 void SetMapCombo(MapContext &ctx) {
   ctx.state.MapCombo.clear();
+  QStringList leftOut;
   for (const QString &name : PictureNames(ctx.AppDir)) {
     const QString stem = name.chopped(4);
     // A picture named like one of the program's own files is never listed, whatever lies beside
     // it: picked, its settings would be those files. A description waiting beside it is still
     // offered to the import, which tells the pilot how to rename it.
     if (!ProgramKeepsName(stem) && FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
-      ctx.state.MapCombo << stem;
+      // Put there by hand or by another program: picked, it would work until the next start,
+      // which would read another name from program.ini and open the first map instead.
+      if (ProgramIniKeeps(stem))
+        ctx.state.MapCombo << stem;
+      else
+        leftOut << stem;
     } else if (FileExists(ctx.AppDir + stem + QStringLiteral(".mds"))) {
       if (ImportMapDescription(ctx, stem))
         ctx.state.MapCombo << stem;
     }
   }
+  // Told once a run: the list is built again after every capture.
+  leftOut.removeIf([&](const QString &stem) { return ctx.state.MapsLeftOutTold.contains(stem); });
+  if (leftOut.isEmpty())
+    return;
+  ctx.state.MapsLeftOutTold << leftOut;
+  QStringList quoted;
+  for (const QString &stem : std::as_const(leftOut))
+    quoted << QLatin1Char('"') + stem + QLatin1Char('"');
+  ctx.dialogs.Message(
+      QStringLiteral("These maps are left out of the map list, because program.ini could not "
+                     "keep their names for the next start: ") +
+      quoted.join(QStringLiteral(", ")) +
+      QStringLiteral(". A map name must not hold ', control characters or letters other than "
+                     "Western European ones, nor start or end with a blank. Rename a map's files "
+                     "(.bmp, .ini, .sca, .bin, .dat) to list it again."));
 }
 
 } // namespace kelvara

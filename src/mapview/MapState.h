@@ -96,6 +96,7 @@ struct MapState {
   MapOptionsModel MapOptions;
 
   QStringList MapCombo; // the maps the user can choose: stems of bitmaps with a settings file
+  QStringList MapsLeftOutTold; // maps on disk the pilot was told are not listed, by stem
 };
 
 } // namespace kelvara

@@ -1,6 +1,10 @@
 #include "MapFixture.h"
 
 #include "datastore/Constants.h"
+#include "datastore/ProgramIni.h"
+#include "datastore/ProgramSettings.h"
+#include "platform/Clock.h"
+#include "platform/SecretBox.h"
 #include "mapview/MapList.h"
 #include "mapview/Regions.h"
 
@@ -248,6 +252,52 @@ TEST_F(MapListTest, NameThatWouldNotReadBackIsNotImported) {
     EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old"));
     EXPECT_FALSE(folder.Exists(stem + QStringLiteral(".ini")));
   }
+}
+
+// Maps put in the folder by hand under names program.ini cannot keep are left out of the list,
+// with one message naming them, so that a map the pilot picks is the map the next start opens:
+// every listed map comes back from a save and a fresh read of program.ini.
+TEST_F(MapListTest, MapsWhoseNamesProgramIniCannotKeepAreLeftOutWithOneMessage) {
+  const QStringList kept = {QStringLiteral("Alpha"), QStringLiteral("Cr\u00eate \u00c9t\u00e9"),
+                            QStringLiteral("Ridge 2")};
+  const QStringList refused = {QStringLiteral(" Bald"), QStringLiteral("Hawk's Nest"),
+                               QStringLiteral("Ridge "), QStringLiteral("\u017dilina")};
+  for (const QString &stem : kept + refused) {
+    WriteBitmap(stem + QStringLiteral(".bmp"), 40, 30);
+    WriteLines(stem + QStringLiteral(".ini"), ExampleIni());
+  }
+  SetMapCombo(ctx);
+  EXPECT_EQ(state.MapCombo, kept);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList{QStringLiteral(
+                "These maps are left out of the map list, because program.ini could not keep "
+                "their names for the next start: \" Bald\", \"Hawk's Nest\", \"Ridge \", "
+                "\"\u017dilina\". A map name must not hold ', control characters or letters "
+                "other than Western European ones, nor start or end with a blank. Rename a map's "
+                "files (.bmp, .ini, .sca, .bin, .dat) to list it again.")});
+
+  // Built again after a capture: told once a run.
+  dialogs.Clear();
+  SetMapCombo(ctx);
+  EXPECT_EQ(state.MapCombo, kept);
+  EXPECT_TRUE(dialogs.History().empty());
+
+  TempProgramDir keys;
+  const SecretBox secrets(keys.File(QStringLiteral("k")));
+  ProgramSettings settings;
+  settings.UserId = QStringLiteral("u");
+  settings.UserPassword = QStringLiteral("p");
+  settings.SoundModel = QStringLiteral("RUC2");
+  for (const QString &picked : std::as_const(state.MapCombo)) {
+    Selection picking;
+    picking.CurrentMapName = picked;
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, picking, secrets));
+    ProgramSettings readSettings;
+    Selection restarted;
+    readprogramini(dir.Path(), readSettings, restarted, dialogs, secrets, FixedClock{QDateTime()});
+    EXPECT_EQ(restarted.CurrentMapName, picked);
+  }
+  EXPECT_TRUE(dialogs.History().empty());
 }
 
 TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {
