@@ -17,6 +17,7 @@ struct ReferencePoints {
   QString TLlat, TLlon, BRlat;
   float BRlon = 0;
   float TLlatYpos = 0, TLlonXpos = 0, BRlatYpos = 0, BRlonXpos = 0;
+  bool Unplaced = false; // they place no map (MapState::Unplaced)
 };
 
 // Where a background-map capture stands.

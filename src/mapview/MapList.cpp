@@ -69,9 +69,16 @@ std::optional<MapDescription> ParseMapDescription(const QString &firstLine) {
   const QStringList fields = firstLine.split(QLatin1Char(','));
   if (fields.size() < 6) // five fields, each ended by a comma
     return std::nullopt;
+  // A field without a number ("nan", nothing) would be a corner at 0; one beyond the globe
+  // ("1e999", "3e38") a map drawn nowhere. Either way the map would show nothing.
+  for (int i = 1; i <= 4; ++i)
+    if (!StartsWithNumber(fields[i]))
+      return std::nullopt;
   const auto number = [&](int i) { return static_cast<float>(LeadingNumber(fields[i])); };
   MapDescription d{number(1), number(2), number(3), number(4)};
   if (!(d.LeftLon <= 0))
+    return std::nullopt;
+  if (!CornersPlaceAMap(d.TopLat, d.LeftLon, d.BottomLat, d.RightLon))
     return std::nullopt;
   return d;
 }
@@ -85,6 +92,17 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
                                                  "%1.bmp and %1.mds, and it is added at the "
                                                  "next start.")
                                       .arg(stem));
+    return false;
+  }
+  // A description that cannot be used is refused before anything is shown or written: the
+  // template's settings are read only for a map that will be made of them.
+  const QString descriptionPath = ctx.AppDir + stem + QStringLiteral(".mds");
+  const auto line = FirstLine(descriptionPath);
+  const auto description = line ? ParseMapDescription(*line) : std::nullopt;
+  if (!description) {
+    ctx.dialogs.Message(line ? QStringLiteral("Bad mds file")
+                             : QStringLiteral("The map description ") + descriptionPath +
+                                   QStringLiteral(" cannot be read."));
     return false;
   }
   MapState &s = ctx.state;
@@ -102,22 +120,11 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
       std::lround((ctx.window.ScaleHeight - (s.map.PixelHeight() + 2)) / 2 + ctx.window.ScaleTop));
   s.MapVisible = true;
 
-  const QString previousMap = ctx.sel.CurrentMapName;
   ctx.sel.CurrentMapName = TemplateMapName;
   readmapini(ctx);
   s.mapBRlatYpos = static_cast<float>(s.map.PixelHeight());
   s.mapBRlonXpos = static_cast<float>(s.map.PixelWidth());
 
-  const QString descriptionPath = ctx.AppDir + stem + QStringLiteral(".mds");
-  const auto line = FirstLine(descriptionPath);
-  const auto description = line ? ParseMapDescription(*line) : std::nullopt;
-  if (!description) {
-    ctx.dialogs.Message(line ? QStringLiteral("Bad mds file")
-                             : QStringLiteral("The map description ") + descriptionPath +
-                                   QStringLiteral(" cannot be read."));
-    ctx.sel.CurrentMapName = previousMap;
-    return false;
-  }
   s.mapTLlon = NumberText(description->LeftLon, 7);
   s.mapTLlat = NumberText(description->TopLat, 7);
   s.mapBRlon = description->RightLon;
@@ -126,6 +133,7 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
   s.ViewTop = description->TopLat * Pi / 180;
   s.ViewRight = description->RightLon * Pi / 180;
   s.ViewBottom = description->BottomLat * Pi / 180;
+  s.Unplaced = false; // the description's corners place it, whatever the template's said
 
   ctx.sel.CurrentMapName = stem;
   setcoords(ctx);

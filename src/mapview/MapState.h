@@ -58,6 +58,10 @@ struct MapState {
   // Latitudes and longitudes (radians) at the main window's edges over the picture.
   double WindowTopLat = 0, WindowBottomLat = 0;
   double WindowLeftLon = 0, WindowRightLon = 0;
+  // The settings file's reference points place no map (a corner that is no latitude, both on one
+  // line, ...): the picture is shown as it is, with no forecast, turnpoints or blanked margins
+  // in places the reference points cannot tell.
+  bool Unplaced = false;
 
   float CircleRad = 0;       // km, radius of a data circle
   double CircleWidthLon = 0; // circle diameter in radians of longitude at the centre latitude

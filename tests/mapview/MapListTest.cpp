@@ -103,14 +103,30 @@ TEST_F(MapListTest, BadDescriptionsAreLeftOutOfTheList) {
   struct Case {
     const char *text;
   };
-  const Case cases[] = {{"map, -80, 45, -70, 40"}, {""}, {"map, 10, 45, 20, 40,"}, {"map,-80,45"}};
+  // Corners that are no number, beyond the globe or on one line would make a map that shows
+  // nothing.
+  const Case cases[] = {{"map, -80, 45, -70, 40"}, {""}, {"map, 10, 45, 20, 40,"}, {"map,-80,45"},
+                        {"map, nan, 45, -70, 40,"}, {"map, -80, NaN, -70, 40,"},
+                        {"map, -80, 45, -70, ,"},   {"map, -1e999, 45, -70, 40,"},
+                        {"map, -80, 1e999, -70, 40,"}, {"map, -80, 45, -70, -1e999,"},
+                        {"map, -3e38, 45, -70, 40,"}, {"map, -80, 45, 3e38, 40,"},
+                        {"map, -80, 45, -70, -3e38,"}, {"map, -80, 45, -80, 40,"},
+                        {"map, -80, 45, -70, 45,"},   {"map, -80, 91, -70, 40,"}};
+  const auto folder = [this] { // every file's name and content
+    std::string files;
+    for (const QString &name : QDir(dir.Path()).entryList(QDir::Files))
+      files += name.toStdString() + ": " + dir.Read(name).toBase64().toStdString() + "\n";
+    return files;
+  };
+  WriteBitmap(QStringLiteral("Lakes.bmp"), 80, 60);
   for (const Case &c : cases) {
     dialogs.Clear();
     sel.CurrentMapName = QStringLiteral("Old");
-    WriteBitmap(QStringLiteral("Lakes.bmp"), 80, 60);
     dir.Write(QStringLiteral("Lakes.mds"), c.text);
+    const std::string before = folder();
     dialogs.AnswerMessage(MsgResult::Ok);
     SetMapCombo(ctx);
+    EXPECT_EQ(folder(), before) << "a refused import writes nothing: " << c.text;
     EXPECT_TRUE(state.MapCombo.isEmpty()) << c.text;
     EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Bad mds file")}) << c.text;
     EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old")) << c.text;
