@@ -61,7 +61,7 @@ WindowShow CurrentShow(const CaptureContext &ctx) {
 
 ReferencePoints ReferencePointsOf(const MapState &s) {
   return {s.mapTLlat,     s.mapTLlon,     s.mapBRlat,     s.mapBRlon,
-          s.mapTLlatYpos, s.mapTLlonXpos, s.mapBRlatYpos, s.mapBRlonXpos, s.Unplaced};
+          s.mapTLlatYpos, s.mapTLlonXpos, s.mapBRlatYpos, s.mapBRlonXpos, s.UnplacingSettings};
 }
 
 void PutReferencePoints(MapState &s, const ReferencePoints &p) {
@@ -73,7 +73,7 @@ void PutReferencePoints(MapState &s, const ReferencePoints &p) {
   s.mapTLlonXpos = p.TLlonXpos;
   s.mapBRlatYpos = p.BRlatYpos;
   s.mapBRlonXpos = p.BRlonXpos;
-  s.Unplaced = p.Unplaced;
+  s.UnplacingSettings = p.Unplacing;
 }
 
 // Every question can cancel the capture. Until the photograph is shown nothing of the current
@@ -350,7 +350,7 @@ void SecondCorner(CaptureContext &ctx) {
   // turnpoints; a cancel from here on puts the current map's points back.
   MapState &s = ctx.map.state;
   const ReferencePoints shownOver = ReferencePointsOf(s);
-  c.Unplaced = false; // typed and checked just now
+  c.Unplacing.clear(); // typed and checked just now
   PutReferencePoints(s, c);
   s.ViewTop = topLat * Pi / 180;
   s.ViewLeft = leftLon * Pi / 180;

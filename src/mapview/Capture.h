@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -17,7 +18,7 @@ struct ReferencePoints {
   QString TLlat, TLlon, BRlat;
   float BRlon = 0;
   float TLlatYpos = 0, TLlonXpos = 0, BRlatYpos = 0, BRlonXpos = 0;
-  bool Unplaced = false; // they place no map (MapState::Unplaced)
+  QHash<QString, QString> Unplacing; // those that place no map (MapState::UnplacingSettings)
 };
 
 // Where a background-map capture stands.

@@ -133,7 +133,7 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
   s.ViewTop = description->TopLat * Pi / 180;
   s.ViewRight = description->RightLon * Pi / 180;
   s.ViewBottom = description->BottomLat * Pi / 180;
-  s.Unplaced = false; // the description's corners place it, whatever the template's said
+  s.UnplacingSettings.clear(); // the description's corners place it, whatever the template's said
 
   ctx.sel.CurrentMapName = stem;
   setcoords(ctx);

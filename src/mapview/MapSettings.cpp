@@ -159,9 +159,9 @@ void ApplySetting(MapContext &ctx, const SettingLine &line) {
 
 // The settings of the file that cannot be used, one line each for the message, naming the
 // setting as the file holds it. A size beyond its bounds gets its usual value (`save` is then
-// set); corners and pixel positions have none to fall back on and are left as read.
-QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bool &save,
-                            bool &unplaced) {
+// set); corners and pixel positions have none to fall back on and are kept as the file holds
+// them (MapState::UnplacingSettings).
+QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bool &save) {
   QStringList lines;
   const auto shown = [&](const QString &key) { return key + QStringLiteral(" = ") + read[key]; };
   const auto readNumber = [&](const QString &key) {
@@ -210,7 +210,9 @@ QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bo
              s.mapBRlatYpos, QStringLiteral("height in its picture"));
   checkApart(QStringLiteral("mapTLlonXpos"), QStringLiteral("mapBRlonXpos"), s.mapTLlonXpos,
              s.mapBRlonXpos, QStringLiteral("width in its picture"));
-  unplaced = !bad.isEmpty();
+  s.UnplacingSettings.clear();
+  for (const QString &key : std::as_const(bad))
+    s.UnplacingSettings.insert(key, read.value(key));
 
   // Sizes: 0 of an old file is repaired further on (a circle radius of 0 draws nothing, and the
   // map options refuse it); what lies beyond the map options' bounds takes a new map's value.
@@ -295,15 +297,13 @@ void readmapini(MapContext &ctx) {
       read.insert(line->key, line->text);
     }
 
-  bool save = false, unplaced = false;
-  const QStringList damaged = DamagedSettings(s, read, save, unplaced);
-  s.Unplaced = unplaced;
-  if (!damaged.isEmpty()) {
+  bool save = false;
+  if (const QStringList damaged = DamagedSettings(s, read, save); !damaged.isEmpty()) {
     ctx.dialogs.Message(
         QStringLiteral("Some settings of the map \"%1\" in %2 cannot be used:\n\n")
             .arg(ctx.sel.CurrentMapName, QDir::toNativeSeparators(IniPath(ctx))) +
         damaged.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-        (unplaced ? QStringLiteral("Until the file is mended, the map's corners do not place it "
+        (s.Unplaced() ? QStringLiteral("Until the file is mended, the map's corners do not place it "
                                    "on the globe, so no forecast is shown on it. ")
                   : QString()) +
         QStringLiteral("The map's other settings are used."));

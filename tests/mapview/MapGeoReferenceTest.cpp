@@ -106,6 +106,8 @@ TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) 
       {"mapTLlat = 45", "mapTLlat = nan", "mapTLlat = nan is not a latitude from -90 to 90.", nullptr},
       {"mapTLlat = 45", "mapTLlat = 1e300", "mapTLlat = 1e300 is not a latitude from -90 to 90.", nullptr},
       {"mapBRlon = -70", "mapBRlon = 1e999", "mapBRlon = 1e999 is not a longitude from -180 to 180.", nullptr},
+      {"mapBRlon = -70", "mapBRlon = nan", "mapBRlon = nan is not a longitude from -180 to 180.", nullptr},
+      {"mapTLlonXpos = 100", "mapTLlonXpos = x", "mapTLlonXpos = x is not a pixel position from -100000 to 100000.", nullptr},
       {"mapTLlon = -80", "mapTLlon = -3e38", "mapTLlon = -3e38 is not a longitude from -180 to 180.", nullptr},
       {"mapBRlonXpos = 700", "mapBRlonXpos = 1e30",
        "mapBRlonXpos = 1e30 is not a pixel position from -100000 to 100000.", nullptr},
@@ -148,8 +150,11 @@ TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) 
         << message.toStdString();
     EXPECT_TRUE(message.endsWith(QStringLiteral("The map's other settings are used.")));
     EXPECT_EQ(message.contains(QStringLiteral("no forecast is shown on it")), c.saved == nullptr);
-    EXPECT_EQ(state.Unplaced, c.saved == nullptr);
+    EXPECT_EQ(state.Unplaced(), c.saved == nullptr);
 
+    // Saved again (a pan, the map options), a damaged corner stays as the file held it, for the
+    // pilot to mend: a number that is none would otherwise come back as a good 0.
+    ASSERT_TRUE(putmapini(ctx));
     QStringList expected = ini;
     if (c.saved)
       expected.replaceInStrings(QString::fromLatin1(c.to), QString::fromLatin1(c.saved));

@@ -336,7 +336,7 @@ TEST_F(PainterTest, MarginsCutCirclesButNotTheTurnpointsDrawnAfterThem) {
 // Reference points that place no map tell nothing of where the forecast or the margins lie: the
 // picture is shown as it is.
 TEST_F(PainterTest, AMapItsSettingsCannotPlaceShowsItsPictureAlone) {
-  map.Unplaced = true;
+  map.UnplacingSettings.insert(QStringLiteral("mapTLlat"), QStringLiteral("nan"));
   map.ImageLeft = Left + 0.01;
   Fill(P, 5);
   painter.RedrawZizadez();
