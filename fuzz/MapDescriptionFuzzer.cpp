@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "datastore/Selection.h"
+#include "mapview/GeoReference.h"
 #include "mapview/MapContext.h"
 #include "mapview/MapIniFormat.h"
 #include "mapview/MapList.h"
@@ -36,8 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const QByteArray bytes = fuzz::Bytes(data, size);
   const QStringList lines = SplitTextLines(bytes);
   const auto description = ParseMapDescription(lines.isEmpty() ? QString() : lines.first());
-  if (description)
+  if (description) {
     fuzz::Require(description->LeftLon <= 0, "a description east of 0 was accepted");
+    fuzz::Require(CornersPlaceAMap(description->TopLat, description->LeftLon,
+                                   description->BottomLat, description->RightLon),
+                  "a description whose corners place no map was accepted");
+  }
 
   fuzz::Require(fuzz::WriteFile(appDir + QStringLiteral("N.mds"), bytes), "cannot write");
   Selection sel;

@@ -424,6 +424,12 @@ void ShowLoadedDay(DataSet &dataSet, Selection &selection, const Tables &tables,
       setCombos(QString(), QString());
       if (hooks.putmapini)
         hooks.putmapini();
+      // The status line and the grid's texts were written in the zone the map had before (a
+      // new map has none yet): every time the pilot reads is told in the map's zone from now on.
+      if (hooks.ShowDownloadStatus)
+        hooks.ShowDownloadStatus(dataSet.SourceFile);
+      if (hooks.RefreshParmTimes)
+        hooks.RefreshParmTimes();
     }
   } else {
     setCombos(QString(), QString());

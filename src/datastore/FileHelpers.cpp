@@ -1,6 +1,7 @@
 #include "datastore/FileHelpers.h"
 
 #include "datastore/ProgramFileNames.h"
+#include "datastore/ProgramIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,10 @@ QStringList PictureNames(const QString &dir) {
 
 QStringList MapPictureNames(const QString &dir) {
   QStringList names = PictureNames(dir);
-  names.removeIf([](const QString &name) { return ProgramKeepsName(name.chopped(4)); });
+  names.removeIf([](const QString &name) {
+    const QString stem = name.chopped(4);
+    return ProgramKeepsName(stem) || !ProgramIniKeeps(stem);
+  });
   return names;
 }
 

@@ -22,7 +22,8 @@ std::optional<QByteArray> ReadWholeFile(QFile &file);
 // without regard to case.
 QStringList PictureNames(const QString &dir);
 // The map pictures among them: a picture named like one of the program's own files is no map
-// (ProgramKeepsName) and is left out.
+// (ProgramKeepsName), nor one whose name program.ini could not keep as the map in use
+// (ProgramIniKeeps): both are left out.
 QStringList MapPictureNames(const QString &dir);
 
 // Downloads `url` into the file `localPath`. Returns true when the download FAILED (the caller's

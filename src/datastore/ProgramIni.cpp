@@ -104,6 +104,42 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
 
 QString ProgramIniPath(const QString &appDir) { return appDir + QStringLiteral("program.ini"); }
 
+IniTextProblem ProgramIniTextProblem(const QString &value) {
+  using Kind = IniTextProblem::Kind;
+  for (const QChar c : value)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      return {Kind::ControlCharacter, {}};
+  if (value.contains(QLatin1Char('\'')))
+    return {Kind::Apostrophe, {}};
+  if (value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' ')))
+    return {Kind::OuterBlank, {}};
+  QStringList foreign;
+  for (const char32_t c : QStringView(value).toUcs4())
+    if (c > 0xff && !foreign.contains(QString::fromUcs4(&c, 1)))
+      foreign << QString::fromUcs4(&c, 1);
+  if (!foreign.isEmpty())
+    return {Kind::ForeignLetters, foreign.join(QLatin1Char(' '))};
+  return {};
+}
+
+QString UserIdProblem(const QString &userId) {
+  const QString start = QStringLiteral("Your Dr Zarn User ID cannot hold ");
+  const QString again = QStringLiteral(" Please type it again.");
+  const IniTextProblem problem = ProgramIniTextProblem(userId);
+  switch (problem.kind) {
+  case IniTextProblem::Kind::None:
+  case IniTextProblem::Kind::OuterBlank:       // removed from the answer before it gets here
+  case IniTextProblem::Kind::ControlCharacter: // an input box hands none over (InputBoxText)
+    return QString();
+  case IniTextProblem::Kind::Apostrophe:
+    return start + QStringLiteral("' (program.ini would keep the ID only up to it).") + again;
+  case IniTextProblem::Kind::ForeignLetters:
+    return start + problem.letters +
+           QStringLiteral(" (program.ini keeps Western European letters only).") + again;
+  }
+  return QString();
+}
+
 void readprogramini(const QString &appDir, ProgramSettings &settings, Selection &selection,
                     Dialogs &dialogs, const SecretBox &secrets, const Clock &clock) {
   const QString path = ProgramIniPath(appDir);
@@ -146,10 +182,18 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
 
   bool idCancelled = false;
   if (settings.UserId.isEmpty()) {
-    const std::optional<QString> id =
-        dialogs.Input(QStringLiteral("What is your Dr Zarn User ID?"), Title, QString());
-    idCancelled = !id;
-    settings.UserId = id.value_or(QString());
+    for (;;) {
+      const std::optional<QString> id =
+          dialogs.Input(QStringLiteral("What is your Dr Zarn User ID?"), Title, QString());
+      idCancelled = !id;
+      // Outer blanks are no part of an ID (the account dialog drops them too); kept, they would
+      // be sent in this run but not after the next start, whose reader trims them.
+      settings.UserId = TrimBlanks(id.value_or(QString()));
+      const QString problem = UserIdProblem(settings.UserId);
+      if (problem.isEmpty())
+        break;
+      dialogs.Message(problem, MsgButtons::Ok, Title);
+    }
     changed = true;
   }
   // A pilot who cancels the account question means "not now": the password would be asked for

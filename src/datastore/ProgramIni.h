@@ -13,6 +13,25 @@ struct Selection;
 // AppDir & "program.ini".
 QString ProgramIniPath(const QString &appDir);
 
+// What program.ini cannot give back exactly as it was written, of a text value (a map name, the
+// user id): its reader cuts a value at the line's first "'" (a comment) and trims its outer
+// blanks, the file keeps one byte per letter (Latin-1, as a Windows program's settings are, so
+// that other readers of the file still understand it), and a line break would end the line.
+// Such a value is refused where it is entered, and a map by such a name is no map.
+struct IniTextProblem {
+  enum class Kind { None, ControlCharacter, Apostrophe, OuterBlank, ForeignLetters };
+  Kind kind = Kind::None;
+  QString letters; // ForeignLetters: each such letter once, in order, apart by blanks
+};
+IniTextProblem ProgramIniTextProblem(const QString &value);
+inline bool ProgramIniKeeps(const QString &value) {
+  return ProgramIniTextProblem(value).kind == IniTextProblem::Kind::None;
+}
+
+// Why a typed user id (outer blanks already removed) cannot be kept, naming what program.ini
+// cannot hold, for the pilot to type it again; empty when it can.
+QString UserIdProblem(const QString &userId);
+
 // Reads program.ini into the settings and the selection (current map, date, parameter and hour).
 // On a first start (no file) sets the defaults, taking the first map picture of the folder; asks
 // for a missing user id and password; saves the file when anything was defaulted or asked, or

@@ -3,6 +3,7 @@
 #include "datastore/Constants.h"
 #include "datastore/FileHelpers.h"
 #include "datastore/ProgramFileNames.h"
+#include "datastore/ProgramIni.h"
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "datastore/TextHelpers.h"
@@ -60,7 +61,7 @@ WindowShow CurrentShow(const CaptureContext &ctx) {
 
 ReferencePoints ReferencePointsOf(const MapState &s) {
   return {s.mapTLlat,     s.mapTLlon,     s.mapBRlat,     s.mapBRlon,
-          s.mapTLlatYpos, s.mapTLlonXpos, s.mapBRlatYpos, s.mapBRlonXpos};
+          s.mapTLlatYpos, s.mapTLlonXpos, s.mapBRlatYpos, s.mapBRlonXpos, s.UnplacingSettings};
 }
 
 void PutReferencePoints(MapState &s, const ReferencePoints &p) {
@@ -72,6 +73,7 @@ void PutReferencePoints(MapState &s, const ReferencePoints &p) {
   s.mapTLlonXpos = p.TLlonXpos;
   s.mapBRlatYpos = p.BRlatYpos;
   s.mapBRlonXpos = p.BRlonXpos;
+  s.UnplacingSettings = p.Unplacing;
 }
 
 // Every question can cancel the capture. Until the photograph is shown nothing of the current
@@ -348,6 +350,7 @@ void SecondCorner(CaptureContext &ctx) {
   // turnpoints; a cancel from here on puts the current map's points back.
   MapState &s = ctx.map.state;
   const ReferencePoints shownOver = ReferencePointsOf(s);
+  c.Unplacing.clear(); // typed and checked just now
   PutReferencePoints(s, c);
   s.ViewTop = topLat * Pi / 180;
   s.ViewLeft = leftLon * Pi / 180;
@@ -477,26 +480,24 @@ QString MapNameProblem(const QString &name) {
     return start + QStringLiteral("it is longer than %1 characters.").arg(LongestMapName);
   if (ProgramKeepsName(name) || name.compare(SampleMapName, Qt::CaseInsensitive) == 0)
     return start + QStringLiteral("the program keeps files of its own by that name.");
-  // program.ini keeps the current map's name as a value, which its reader cuts at the first "'"
-  // (a comment) and trims of blanks: such a name would come back as another map's.
-  if (name.contains(QLatin1Char('\'')))
+  // program.ini keeps the current map's name as a value: a name it would not give back would
+  // come back as another map's, or as none.
+  const IniTextProblem kept = ProgramIniTextProblem(name);
+  switch (kept.kind) {
+  case IniTextProblem::Kind::None:
+  case IniTextProblem::Kind::ControlCharacter: // refused above
+    break;
+  case IniTextProblem::Kind::Apostrophe:
     return start + QStringLiteral("it must not hold ' (program.ini would keep the name only up "
                                   "to it).");
-  if (name.startsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char(' ')))
+  case IniTextProblem::Kind::OuterBlank:
     return start + QStringLiteral("it must not start or end with a blank (program.ini would "
                                   "drop it).");
-  if (const QString foreign = LettersSettingsCannotHold(name); !foreign.isEmpty())
-    return start + QStringLiteral("the settings files cannot hold ") + foreign +
+  case IniTextProblem::Kind::ForeignLetters:
+    return start + QStringLiteral("the settings files cannot hold ") + kept.letters +
            QStringLiteral(". Please give the map another name, in Western European letters.");
+  }
   return QString();
-}
-
-QString LettersSettingsCannotHold(const QString &name) {
-  QStringList foreign;
-  for (const char32_t c : QStringView(name).toUcs4())
-    if (c > 0xff && !foreign.contains(QString::fromUcs4(&c, 1)))
-      foreign << QString::fromUcs4(&c, 1);
-  return foreign.join(QLatin1Char(' '));
 }
 
 void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bottom) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -17,6 +18,7 @@ struct ReferencePoints {
   QString TLlat, TLlon, BRlat;
   float BRlon = 0;
   float TLlatYpos = 0, TLlonXpos = 0, BRlatYpos = 0, BRlonXpos = 0;
+  QHash<QString, QString> Unplacing; // those that place no map (MapState::UnplacingSettings)
 };
 
 // Where a background-map capture stands.
@@ -86,10 +88,6 @@ bool CheckLon(Dialogs &dialogs, double longitude);
 // settings files as it was written); empty when it can.
 QString MapNameProblem(const QString &name);
 
-// The letters of `name` that program.ini and a map's settings file cannot hold, as they keep one
-// byte per letter (Latin-1): each once, in order, apart by blanks; empty when there are none.
-// Such a letter would be written as "?", and the next start would not find the map.
-QString LettersSettingsCannotHold(const QString &name);
 
 // The photograph as a map picture: white outside the rectangle of the two reference pixels
 // (both edges kept).

@@ -26,6 +26,20 @@ QString ResolutionText(double topLatRadians, double bottomLatRadians, double top
   return QString::number(std::llround(feetPerPixel)) + QLatin1Char(' ') + degrees;
 }
 
+bool IsLatitudeDegrees(double degrees) { return std::isfinite(degrees) && std::abs(degrees) <= 90; }
+bool IsLongitudeDegrees(double degrees) {
+  return std::isfinite(degrees) && std::abs(degrees) <= 180;
+}
+bool IsPixelPosition(double pixels) {
+  return std::isfinite(pixels) && std::abs(pixels) <= LargestPixelPosition;
+}
+
+bool CornersPlaceAMap(double topLat, double leftLon, double bottomLat, double rightLon) {
+  return IsLatitudeDegrees(topLat) && IsLatitudeDegrees(bottomLat) &&
+         IsLongitudeDegrees(leftLon) && IsLongitudeDegrees(rightLon) && topLat != bottomLat &&
+         leftLon != rightLon;
+}
+
 void setcwidth(MapState &state, double cradiusKm) {
   const double centreLat = state.map.ScaleTop() + state.map.ScaleHeight() / 2;
   state.CircleWidthLon = 2 * cradiusKm / (PoleToPoleKm / Pi) / std::cos(centreLat);

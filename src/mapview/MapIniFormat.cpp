@@ -50,14 +50,17 @@ QString Single(float value) { return NumberText(value, 7); }
 
 QByteArray MapIniText(const MapState &s, double utcOffsetHours) {
   QByteArray out;
-  AddLine(out, "mapTLlat", s.mapTLlat);
-  AddLine(out, "mapTLlon", s.mapTLlon);
-  AddLine(out, "mapBRlat", s.mapBRlat);
-  AddLine(out, "mapBRlon", Single(s.mapBRlon));
-  AddLine(out, "mapTLlatYpos", Single(s.mapTLlatYpos));
-  AddLine(out, "mapTLlonXpos", Single(s.mapTLlonXpos));
-  AddLine(out, "mapBRlatYpos", Single(s.mapBRlatYpos));
-  AddLine(out, "mapBRlonXpos", Single(s.mapBRlonXpos));
+  const auto reference = [&](const char *key, const QString &value) {
+    AddLine(out, key, s.UnplacingSettings.value(QLatin1String(key), value));
+  };
+  reference("mapTLlat", s.mapTLlat);
+  reference("mapTLlon", s.mapTLlon);
+  reference("mapBRlat", s.mapBRlat);
+  reference("mapBRlon", Single(s.mapBRlon));
+  reference("mapTLlatYpos", Single(s.mapTLlatYpos));
+  reference("mapTLlonXpos", Single(s.mapTLlonXpos));
+  reference("mapBRlatYpos", Single(s.mapBRlatYpos));
+  reference("mapBRlonXpos", Single(s.mapBRlonXpos));
   AddLine(out, "GetRegion", s.MapRegionCode);
   AddLine(out, "CircleRad", Single(s.CircleRad));
   AddLine(out, "MapZuluOffset", QString::number(SettingInteger(static_cast<float>(utcOffsetHours))));

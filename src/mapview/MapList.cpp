@@ -3,6 +3,7 @@
 #include "datastore/Constants.h"
 #include "datastore/FileHelpers.h"
 #include "datastore/ProgramFileNames.h"
+#include "datastore/ProgramIni.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
 #include "mapview/Capture.h"
@@ -68,9 +69,16 @@ std::optional<MapDescription> ParseMapDescription(const QString &firstLine) {
   const QStringList fields = firstLine.split(QLatin1Char(','));
   if (fields.size() < 6) // five fields, each ended by a comma
     return std::nullopt;
+  // A field without a number ("nan", nothing) would be a corner at 0; one beyond the globe
+  // ("1e999", "3e38") a map drawn nowhere. Either way the map would show nothing.
+  for (int i = 1; i <= 4; ++i)
+    if (!StartsWithNumber(fields[i]))
+      return std::nullopt;
   const auto number = [&](int i) { return static_cast<float>(LeadingNumber(fields[i])); };
   MapDescription d{number(1), number(2), number(3), number(4)};
   if (!(d.LeftLon <= 0))
+    return std::nullopt;
+  if (!CornersPlaceAMap(d.TopLat, d.LeftLon, d.BottomLat, d.RightLon))
     return std::nullopt;
   return d;
 }
@@ -84,6 +92,17 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
                                                  "%1.bmp and %1.mds, and it is added at the "
                                                  "next start.")
                                       .arg(stem));
+    return false;
+  }
+  // A description that cannot be used is refused before anything is shown or written: the
+  // template's settings are read only for a map that will be made of them.
+  const QString descriptionPath = ctx.AppDir + stem + QStringLiteral(".mds");
+  const auto line = FirstLine(descriptionPath);
+  const auto description = line ? ParseMapDescription(*line) : std::nullopt;
+  if (!description) {
+    ctx.dialogs.Message(line ? QStringLiteral("Bad mds file")
+                             : QStringLiteral("The map description ") + descriptionPath +
+                                   QStringLiteral(" cannot be read."));
     return false;
   }
   MapState &s = ctx.state;
@@ -101,22 +120,11 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
       std::lround((ctx.window.ScaleHeight - (s.map.PixelHeight() + 2)) / 2 + ctx.window.ScaleTop));
   s.MapVisible = true;
 
-  const QString previousMap = ctx.sel.CurrentMapName;
   ctx.sel.CurrentMapName = TemplateMapName;
   readmapini(ctx);
   s.mapBRlatYpos = static_cast<float>(s.map.PixelHeight());
   s.mapBRlonXpos = static_cast<float>(s.map.PixelWidth());
 
-  const QString descriptionPath = ctx.AppDir + stem + QStringLiteral(".mds");
-  const auto line = FirstLine(descriptionPath);
-  const auto description = line ? ParseMapDescription(*line) : std::nullopt;
-  if (!description) {
-    ctx.dialogs.Message(line ? QStringLiteral("Bad mds file")
-                             : QStringLiteral("The map description ") + descriptionPath +
-                                   QStringLiteral(" cannot be read."));
-    ctx.sel.CurrentMapName = previousMap;
-    return false;
-  }
   s.mapTLlon = NumberText(description->LeftLon, 7);
   s.mapTLlat = NumberText(description->TopLat, 7);
   s.mapBRlon = description->RightLon;
@@ -125,6 +133,7 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
   s.ViewTop = description->TopLat * Pi / 180;
   s.ViewRight = description->RightLon * Pi / 180;
   s.ViewBottom = description->BottomLat * Pi / 180;
+  s.UnplacingSettings.clear(); // the description's corners place it, whatever the template's said
 
   ctx.sel.CurrentMapName = stem;
   setcoords(ctx);
@@ -147,18 +156,39 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
 
 void SetMapCombo(MapContext &ctx) {
   ctx.state.MapCombo.clear();
+  QStringList leftOut;
   for (const QString &name : PictureNames(ctx.AppDir)) {
     const QString stem = name.chopped(4);
     // A picture named like one of the program's own files is never listed, whatever lies beside
     // it: picked, its settings would be those files. A description waiting beside it is still
     // offered to the import, which tells the pilot how to rename it.
     if (!ProgramKeepsName(stem) && FileExists(ctx.AppDir + stem + QStringLiteral(".ini"))) {
-      ctx.state.MapCombo << stem;
+      // Put there by hand or by another program: picked, it would work until the next start,
+      // which would read another name from program.ini and open the first map instead.
+      if (ProgramIniKeeps(stem))
+        ctx.state.MapCombo << stem;
+      else
+        leftOut << stem;
     } else if (FileExists(ctx.AppDir + stem + QStringLiteral(".mds"))) {
       if (ImportMapDescription(ctx, stem))
         ctx.state.MapCombo << stem;
     }
   }
+  // Told once a run: the list is built again after every capture.
+  leftOut.removeIf([&](const QString &stem) { return ctx.state.MapsLeftOutTold.contains(stem); });
+  if (leftOut.isEmpty())
+    return;
+  ctx.state.MapsLeftOutTold << leftOut;
+  QStringList quoted;
+  for (const QString &stem : std::as_const(leftOut))
+    quoted << QLatin1Char('"') + stem + QLatin1Char('"');
+  ctx.dialogs.Message(
+      QStringLiteral("These maps are left out of the map list, because program.ini could not "
+                     "keep their names for the next start: ") +
+      quoted.join(QStringLiteral(", ")) +
+      QStringLiteral(". A map name must not hold ', control characters or letters other than "
+                     "Western European ones, nor start or end with a blank. Rename a map's files "
+                     "(.bmp, .ini, .sca, .bin, .dat) to list it again."));
 }
 
 } // namespace kelvara

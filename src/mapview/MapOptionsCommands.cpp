@@ -1,6 +1,7 @@
 #include "mapview/MapOptionsCommands.h"
 
 #include "datastore/Selection.h"
+#include "datastore/TextHelpers.h"
 #include "mapview/GeoReference.h"
 #include "mapview/MapContext.h"
 #include "mapview/MapSettings.h"
@@ -9,23 +10,33 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kelvara {
 
 namespace {
 
-// Asks until the answer is a number above 0; nothing on Cancel or an empty answer.
-std::optional<QString> AskPositive(MapContext &ctx, const QString &prompt, const QString &shown) {
+// Asks until the answer is a number above 0 (and not above `largest`); nothing on Cancel or an
+// empty answer.
+std::optional<QString> AskPositive(MapContext &ctx, const QString &prompt, const QString &shown,
+                                   double largest = std::numeric_limits<double>::max()) {
   for (;;) {
     const auto answer = ctx.dialogs.Input(prompt, QStringLiteral("Kelvara"), shown);
     if (!answer || answer->trimmed().isEmpty())
       return std::nullopt;
     bool ok = false;
     const double value = QLocale::c().toDouble(answer->trimmed(), &ok);
-    if (ok && std::isfinite(value) && value > 0)
-      return answer->trimmed();
-    ctx.dialogs.Message(QStringLiteral("Value must be greater than 0"));
+    if (!ok || !std::isfinite(value) || !(value > 0)) {
+      ctx.dialogs.Message(QStringLiteral("Value must be greater than 0"));
+      continue;
+    }
+    if (value > largest) {
+      ctx.dialogs.Message(QStringLiteral("Value must be less than or equal to ") +
+                          NumberText(largest));
+      continue;
+    }
+    return answer->trimmed();
   }
 }
 
@@ -45,7 +56,7 @@ void AddData_Click(MapContext &ctx, int Index) {
 void CircleDia_Click(MapContext &ctx) {
   const auto answer =
       AskPositive(ctx, QStringLiteral("What circle diameter for the data do you want (km)?"),
-                  ctx.state.MapOptions.CircleDia);
+                  ctx.state.MapOptions.CircleDia, LargestCircleDiameterKm);
   if (!answer)
     return;
   ctx.state.MapOptions.CircleDia = *answer;

@@ -16,10 +16,13 @@
 #include "platform/ProgramEnd.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QImage>
 #include <QSaveFile>
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 #include <optional>
 
@@ -154,6 +157,92 @@ void ApplySetting(MapContext &ctx, const SettingLine &line) {
   }
 }
 
+// The settings of the file that cannot be used, one line each for the message, naming the
+// setting as the file holds it. A size beyond its bounds gets its usual value (`save` is then
+// set); corners and pixel positions have none to fall back on and are kept as the file holds
+// them (MapState::UnplacingSettings).
+QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bool &save) {
+  QStringList lines;
+  const auto shown = [&](const QString &key) { return key + QStringLiteral(" = ") + read[key]; };
+  const auto readNumber = [&](const QString &key) {
+    return static_cast<float>(LeadingNumber(read[key]));
+  };
+
+  QSet<QString> bad;
+  const auto checkNumber = [&](const QString &key, bool (*fits)(double), const QString &what) {
+    if (!read.contains(key))
+      return;
+    if (StartsWithNumber(read[key]) && fits(readNumber(key)))
+      return;
+    bad << key;
+    lines << shown(key) + QStringLiteral(" is not ") + what + QLatin1Char('.');
+  };
+  const QString latitude = QStringLiteral("a latitude from -90 to 90");
+  const QString longitude = QStringLiteral("a longitude from -180 to 180");
+  const QString pixel = QStringLiteral("a pixel position from -%1 to %1")
+                            .arg(NumberText(LargestPixelPosition));
+  checkNumber(QStringLiteral("mapTLlat"), IsLatitudeDegrees, latitude);
+  checkNumber(QStringLiteral("mapTLlon"), IsLongitudeDegrees, longitude);
+  checkNumber(QStringLiteral("mapBRlat"), IsLatitudeDegrees, latitude);
+  checkNumber(QStringLiteral("mapBRlon"), IsLongitudeDegrees, longitude);
+  checkNumber(QStringLiteral("mapTLlatYpos"), IsPixelPosition, pixel);
+  checkNumber(QStringLiteral("mapTLlonXpos"), IsPixelPosition, pixel);
+  checkNumber(QStringLiteral("mapBRlatYpos"), IsPixelPosition, pixel);
+  checkNumber(QStringLiteral("mapBRlonXpos"), IsPixelPosition, pixel);
+
+  // Both reference points on one line leave the map no height or width.
+  const auto checkApart = [&](const QString &first, const QString &second, float a, float b,
+                              const QString &lost) {
+    if (!(read.contains(first) || read.contains(second)) || bad.contains(first) ||
+        bad.contains(second) || a != b)
+      return;
+    bad << second;
+    lines << shown(read.contains(second) ? second : first) + QStringLiteral(" is the same as ") +
+                 (read.contains(second) ? first : second) + QStringLiteral(": the map has no ") +
+                 lost + QLatin1Char('.');
+  };
+  const auto degrees = [](const QString &text) { return static_cast<float>(LeadingNumber(text)); };
+  checkApart(QStringLiteral("mapTLlat"), QStringLiteral("mapBRlat"), degrees(s.mapTLlat),
+             degrees(s.mapBRlat), QStringLiteral("height"));
+  checkApart(QStringLiteral("mapTLlon"), QStringLiteral("mapBRlon"), degrees(s.mapTLlon),
+             s.mapBRlon, QStringLiteral("width"));
+  checkApart(QStringLiteral("mapTLlatYpos"), QStringLiteral("mapBRlatYpos"), s.mapTLlatYpos,
+             s.mapBRlatYpos, QStringLiteral("height in its picture"));
+  checkApart(QStringLiteral("mapTLlonXpos"), QStringLiteral("mapBRlonXpos"), s.mapTLlonXpos,
+             s.mapBRlonXpos, QStringLiteral("width in its picture"));
+  s.UnplacingSettings.clear();
+  for (const QString &key : std::as_const(bad))
+    s.UnplacingSettings.insert(key, read.value(key));
+
+  // Sizes: 0 of an old file is repaired further on (a circle radius of 0 draws nothing, and the
+  // map options refuse it); what lies beyond the map options' bounds takes a new map's value.
+  const auto checkSize = [&](const QString &key, auto &value, bool zeroFits, double largest,
+                             double usual, const QString &what) {
+    if (!read.contains(key))
+      return;
+    const double v = value;
+    if (std::isfinite(v) && (zeroFits ? v >= 0 : v > 0) && v <= largest)
+      return;
+    value = static_cast<std::remove_reference_t<decltype(value)>>(usual);
+    save = true;
+    lines << shown(key) + QStringLiteral(" is not ") + what +
+                 (zeroFits ? QStringLiteral(" from 0 to ") : QStringLiteral(" above 0, up to ")) +
+                 NumberText(largest) + QStringLiteral(": ") + NumberText(usual) +
+                 QStringLiteral(" is used and saved.");
+  };
+  checkSize(QStringLiteral("CircleRad"), s.CircleRad, false, LargestCircleDiameterKm / 2, 4,
+            QStringLiteral("a circle radius in km"));
+  checkSize(QStringLiteral("TPdiam"), s.TpDiameter, true, LargestTpDiameterMiles, 1.25,
+            QStringLiteral("a turnpoint size in miles"));
+  checkSize(QStringLiteral("TPfsize"), s.TpFontSize, true, LargestTpFontSize, 6.5,
+            QStringLiteral("a turnpoint font size"));
+  checkSize(QStringLiteral("TPinc"), s.HomeRingSpacing, true, LargestHomeRingSpacingMiles, 20,
+            QStringLiteral("a ring spacing in miles"));
+  checkSize(QStringLiteral("TPdw"), s.RingDrawWidth, true, LargestRingDrawWidth, 1,
+            QStringLiteral("a ring width in pixels"));
+  return lines;
+}
+
 void Repair(MapContext &ctx) {
   MapState &s = ctx.state;
   if (s.TpFontSize == 0) {
@@ -201,9 +290,26 @@ void readmapini(MapContext &ctx) {
     if (!bytes)
       EndProgram(ctx, NoMapsWithIni);
   }
+  QHash<QString, QString> read; // each key's text as the file holds it, the last line winning
   for (const QString &text : SplitTextLines(*bytes))
-    if (const auto line = ParseSettingLine(text))
+    if (const auto line = ParseSettingLine(text)) {
       ApplySetting(ctx, *line);
+      read.insert(line->key, line->text);
+    }
+
+  bool save = false;
+  if (const QStringList damaged = DamagedSettings(s, read, save); !damaged.isEmpty()) {
+    ctx.dialogs.Message(
+        QStringLiteral("Some settings of the map \"%1\" in %2 cannot be used:\n\n")
+            .arg(ctx.sel.CurrentMapName, QDir::toNativeSeparators(IniPath(ctx))) +
+        damaged.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+        (s.Unplaced() ? QStringLiteral("Until the file is mended, the map's corners do not place it "
+                                   "on the globe, so no forecast is shown on it. ")
+                  : QString()) +
+        QStringLiteral("The map's other settings are used."));
+    if (save)
+      putmapini(ctx);
+  }
 
   Repair(ctx);
 

@@ -6,9 +6,21 @@ namespace kelvara {
 
 struct MapContext;
 
+// The largest values the map options take, typed or read from a map's settings file. Larger
+// ones draw nothing useful: circles or rings beyond the map, numbers that take minutes to draw
+// and gigabytes to hold, pens wider than the picture.
+inline constexpr double LargestCircleDiameterKm = 1000;
+inline constexpr double LargestTpDiameterMiles = 100;
+inline constexpr double LargestTpFontSize = 200;
+inline constexpr double LargestHomeRingSpacingMiles = 1000;
+inline constexpr double LargestRingDrawWidth = 100;
+
 // Reads the current map's settings file (falling back to the first map that has one when it
 // cannot be opened), repairs what old files lack, and reads the map's colour scales and
-// turnpoints. Ends the program (ProgramEnd) when no map has a settings file.
+// turnpoints. Ends the program (ProgramEnd) when no map has a settings file. Settings the file
+// holds that cannot be used (corners that place no map, sizes beyond the map options' bounds)
+// are named in one message with the file; a size gets its usual value and is saved, and the
+// map's other settings are used as read.
 void readmapini(MapContext &ctx);
 
 // Writes the current map's settings file from the state; false when it could not be written.

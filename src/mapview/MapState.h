@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -58,6 +59,13 @@ struct MapState {
   // Latitudes and longitudes (radians) at the main window's edges over the picture.
   double WindowTopLat = 0, WindowBottomLat = 0;
   double WindowLeftLon = 0, WindowRightLon = 0;
+  // The reference points of the settings file that place no map (a corner that is no latitude,
+  // both on one line, ...), by key, as the file holds them. They are written back as they are,
+  // for the pilot to mend: a number that is none would be saved as 0 and read as a good one.
+  // While any is here the picture is shown as it is, with no forecast, turnpoints or blanked
+  // margins in places the reference points cannot tell.
+  QHash<QString, QString> UnplacingSettings;
+  bool Unplaced() const { return !UnplacingSettings.isEmpty(); }
 
   float CircleRad = 0;       // km, radius of a data circle
   double CircleWidthLon = 0; // circle diameter in radians of longitude at the centre latitude
@@ -96,6 +104,7 @@ struct MapState {
   MapOptionsModel MapOptions;
 
   QStringList MapCombo; // the maps the user can choose: stems of bitmaps with a settings file
+  QStringList MapsLeftOutTold; // maps on disk the pilot was told are not listed, by stem
 };
 
 } // namespace kelvara

@@ -131,7 +131,7 @@ void ForecastPainter::DrawCircles() {
       DrawDots(w);
     else
       DrawElevations(w);
-  } else if (m.HasPicture() && ShownWindow(w)) {
+  } else if (m.HasPicture() && ShownWindow(w) && !map_.Unplaced()) {
     m.SetFilled(true);
     m.SetFontName(QStringLiteral("arial"));
     m.SetFontSize(map_.DataFontsize);
@@ -202,6 +202,8 @@ void ForecastPainter::DrawCircles() {
 }
 
 void ForecastPainter::BlankMapMargins() {
+  if (map_.Unplaced())
+    return;
   Canvas &m = map_.map;
   const double left = m.ScaleLeft();
   const double right = left + m.ScaleWidth();

@@ -110,17 +110,17 @@ void MapInteraction::tptSize() {
     QString prompt;
     double current;
     int digits;
-    double largest; // larger answers would draw nothing useful or overflow the pen width
+    double largest; // the bound the settings file is read with too
   };
   const std::array<Question, 4> questions = {{
       {QStringLiteral("What diameter should the turnpoints be? (miles) (default = 1.25)"),
-       s.TpDiameter, 15, 100},
+       s.TpDiameter, 15, LargestTpDiameterMiles},
       {QStringLiteral("What font size for turnpoint numbers? (default = 6.5)"), s.TpFontSize, 7,
-       200},
+       LargestTpFontSize},
       {QStringLiteral("What ring spacing about home turnpoint (miles) (default = 20)"),
-       s.HomeRingSpacing, 7, 1000},
+       s.HomeRingSpacing, 7, LargestHomeRingSpacingMiles},
       {QStringLiteral("What draw width for rings (pixels) (default = 1)"),
-       static_cast<double>(s.RingDrawWidth), 7, 100},
+       static_cast<double>(s.RingDrawWidth), 7, LargestRingDrawWidth},
   }};
   std::array<double, 4> answers{};
   for (size_t i = 0; i < questions.size(); ++i) {

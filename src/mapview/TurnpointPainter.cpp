@@ -30,7 +30,7 @@ QColor DiscColorOf(const TurnpointRow &tp, int startColor) {
 void TurnpointPainter::DrawTurnpoints(MapState &s, const TurnpointTable &table,
                                       const QString &datPath) {
   Canvas &m = s.map;
-  if (!m.HasPicture() || !FileExists(datPath))
+  if (!m.HasPicture() || s.Unplaced() || !FileExists(datPath))
     return;
 
   m.SetDrawWidth(s.RingDrawWidth);

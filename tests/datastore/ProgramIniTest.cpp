@@ -327,6 +327,58 @@ TEST_F(ProgramIniTest, ACancelledUserIdLeavesTheAccountEmptyAndAsksAgainNextStar
   EXPECT_EQ(nextDialogs.Texts(), QStringList({UserIdPrompt, PasswordPrompt}));
 }
 
+// What the pilot types at the first start is what the next start reads from program.ini, or it
+// is refused at once with a message naming what the file cannot keep, and asked again. The
+// password is kept sealed, so it comes back whatever it holds.
+TEST_F(ProgramIniTest, TheAccountComesBackAsTypedOrIsAskedAgain) {
+  struct Case {
+    const char *what;
+    QStringList userAnswers; // the last one is taken
+    QString password;
+    QString user;           // as sent in this run and after the next start
+    QStringList refusals;
+  };
+  const QString hold = QStringLiteral("Your Dr Zarn User ID cannot hold ");
+  const QString again = QStringLiteral(" Please type it again.");
+  const Case cases[] = {
+      {"an apostrophe", {"o'neil", "oneil"}, "o'neil's pass", "oneil",
+       {hold + "' (program.ini would keep the ID only up to it)." + again}},
+      {"letters beyond Latin-1, twice",
+       {"\u017dan", "\u0141ukasz \u017b", "Zan \u00c9t\u00e9"}, " \u017dan' s ", "Zan \u00c9t\u00e9",
+       {hold + "\u017d (program.ini keeps Western European letters only)." + again,
+        hold + "\u0141 \u017b (program.ini keeps Western European letters only)." + again}},
+      {"outer blanks", {"  pilot one  "}, "  spaced  ", "pilot one", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempProgramDir folder;
+    folder.Write(QStringLiteral("Ridge.bmp"), "BM");
+    ScriptedDialogs first;
+    for (const QString &answer : c.userAnswers)
+      first.AnswerInput(answer);
+    first.AnswerInput(c.password);
+    ProgramSettings typed;
+    Selection chosen;
+    readprogramini(folder.Path(), typed, chosen, first, secrets, clock);
+    EXPECT_TRUE(first.AllAnswersUsed());
+    QStringList messages;
+    for (const auto &shown : first.History())
+      if (shown.kind == ScriptedDialogs::Shown::Kind::Message)
+        messages << shown.text;
+    EXPECT_EQ(messages, c.refusals);
+    EXPECT_EQ(typed.UserId, c.user);
+    EXPECT_EQ(typed.UserPassword, c.password);
+
+    ScriptedDialogs next;
+    ProgramSettings restarted;
+    Selection restartedSelection;
+    readprogramini(folder.Path(), restarted, restartedSelection, next, secrets, clock);
+    EXPECT_TRUE(next.History().empty()) << next.Texts().join(" | ").toStdString();
+    EXPECT_EQ(restarted.UserId, c.user);
+    EXPECT_EQ(restarted.UserPassword, c.password);
+  }
+}
+
 TEST_F(ProgramIniTest, CompleteFileIsNotRewritten) {
   settings.UserId = QStringLiteral("u");
   settings.UserPassword = QStringLiteral("p");
@@ -345,6 +397,10 @@ TEST_F(ProgramIniTest, FirstStartTakesTheFirstMapPictureAndDefaults) {
   dir.Write(QStringLiteral("Lock Haven.bmp"), "BM");
   dir.Write(QStringLiteral("Availability.bmp"), "BM"); // named like the program's own files
   dir.Write(QStringLiteral("Downloads.BMP"), "BM");
+  // Names program.ini would give back as another map's: no maps either.
+  dir.Write(QStringLiteral("Hawk's Nest.bmp"), "BM");
+  dir.Write(QStringLiteral(" Bald Eagle.bmp"), "BM");
+  dir.Write(QStringLiteral("Bald Eagle .bmp"), "BM");
   dir.Write(QStringLiteral("Aardvark.txt"), "BM");
   QDir(dir.Path()).mkdir(QStringLiteral("A folder.bmp"));
   dialogs.AnswerInput(QStringLiteral("u"));

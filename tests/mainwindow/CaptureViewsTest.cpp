@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace kelvara::test {
 namespace {
 
@@ -46,7 +48,8 @@ protected:
     dialogs.AnswerInput("-78");
     TypeKey(QStringLiteral("1"));
   }
-  void MarkSecondCornerAndDescribeValley() {
+  // `thenAnswers`: what the map change to the new map asks, if anything.
+  void MarkSecondCornerAndDescribeValley(std::optional<MsgResult> thenAnswers = std::nullopt) {
     screen.Cursor = {{900, 600}};
     dialogs.AnswerMessage(MsgResult::Ok);
     dialogs.AnswerInput("40");
@@ -55,6 +58,8 @@ protected:
     dialogs.AnswerInput("8");
     dialogs.AnswerInput("NE");
     dialogs.AnswerMessage(MsgResult::Ok);
+    if (thenAnswers)
+      dialogs.AnswerMessage(*thenAnswers);
     TypeKey(QStringLiteral("2"));
     QApplication::processEvents();
   }
@@ -202,6 +207,37 @@ TEST_F(CaptureViewsTest, OneKeyPressRunsItsCornerOnce) {
       << dialogs.Texts().join(" | ").toStdString();
   EXPECT_EQ(shownStartingWith("You must turn off the mouse feature"), 1);
   EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
+}
+
+// A new map starts with no Zulu offset; the day shown on it teaches it the map's. Every time the
+// pilot reads on the new map is then told in that zone, as on the sample map of the same region.
+class CaptureOnAStoredDayTest : public CaptureViewsTest {
+protected:
+  void SetUp() override {
+    StoreSampleDay(QDate(2010, 4, 20)); // the sample map's region, 4 hours behind Zulu
+    dialogs.AnswerMessage(MsgResult::No);
+    CaptureViewsTest::SetUp();
+  }
+};
+
+TEST_F(CaptureOnAStoredDayTest, TimesOnTheNewMapAreToldInItsZoneAtOnce) {
+  const QString sampleCaption = state.map.MapOptions.Caption;
+  ASSERT_TRUE(sampleCaption.contains("Next ideal time ")) << sampleCaption.toStdString();
+  const QString sampleTip = state.avail.grid.Ptime(2, 10).ToolTipText;
+  const QString sampleHour = state.timeRows.TimeCaption[7];
+
+  dialogs.AnswerMessage(MsgResult::Yes);
+  capture.GetMap();
+  QApplication::processEvents();
+  MarkFirstCorner();
+  MarkSecondCornerAndDescribeValley(MsgResult::No); // no download of today's yellow data
+  ASSERT_TRUE(dialogs.AllAnswersUsed()) << dialogs.Texts().join(" | ").toStdString();
+  ASSERT_EQ(state.selection.CurrentMapName, QStringLiteral("Valley"));
+  ASSERT_EQ(state.selection.UtcOffset, -4);
+
+  EXPECT_EQ(state.map.MapOptions.Caption.section(".  ", -1), sampleCaption.section(".  ", -1));
+  EXPECT_EQ(state.avail.grid.Ptime(2, 10).ToolTipText, sampleTip);
+  EXPECT_EQ(state.timeRows.TimeCaption[7], sampleHour);
 }
 
 } // namespace

@@ -100,19 +100,84 @@ TEST_F(MapGeoReferenceTest, ReferencePointsOnOneRowFallBackToThePictureEdges) {
   EXPECT_NEAR(state.LonPerPixel, Deg / 60, 1e-12);
 }
 
-TEST_F(MapGeoReferenceTest, StrangeValuesLeaveTheGeoReferenceFinite) {
-  const char *lines[][2] = {{"mapBRlonXpos = 700", "mapBRlonXpos = 1e40"},
-                            {"mapTLlatYpos = 50", "mapTLlatYpos = -1e39"},
-                            {"mapTLlat = 45", "mapTLlat = 1e300"},
-                            {"mapBRlon = -70", "mapBRlon = -80"}};
-  for (const auto &line : lines) {
+// A damaged setting is named with its file in one message; the map's other settings are used as
+// read. Corners have nothing to fall back on and stay in the file for the pilot to mend; a size
+// beyond the map options' bounds takes a new map's value and is saved. Whatever the values, the
+// geo-reference stays finite.
+TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) {
+  struct Case {
+    const char *from, *to;
+    const char *said; // the line of the message naming the setting
+    const char *saved; // the line the file holds afterwards; the damaged one when it is kept
+  };
+  const Case cases[] = {
+      {"mapBRlatYpos = 450", "mapBRlatYpos = 50",
+       "mapBRlatYpos = 50 is the same as mapTLlatYpos: the map has no height in its picture.", nullptr},
+      {"mapBRlat = 40", "mapBRlat = 45", "mapBRlat = 45 is the same as mapTLlat: the map has no height.", nullptr},
+      {"mapBRlon = -70", "mapBRlon = -80", "mapBRlon = -80 is the same as mapTLlon: the map has no width.", nullptr},
+      {"mapTLlat = 45", "mapTLlat = nan", "mapTLlat = nan is not a latitude from -90 to 90.", nullptr},
+      {"mapTLlat = 45", "mapTLlat = 1e300", "mapTLlat = 1e300 is not a latitude from -90 to 90.", nullptr},
+      {"mapBRlon = -70", "mapBRlon = 1e999", "mapBRlon = 1e999 is not a longitude from -180 to 180.", nullptr},
+      {"mapBRlon = -70", "mapBRlon = nan", "mapBRlon = nan is not a longitude from -180 to 180.", nullptr},
+      {"mapTLlonXpos = 100", "mapTLlonXpos = x", "mapTLlonXpos = x is not a pixel position from -100000 to 100000.", nullptr},
+      {"mapTLlon = -80", "mapTLlon = -3e38", "mapTLlon = -3e38 is not a longitude from -180 to 180.", nullptr},
+      {"mapBRlonXpos = 700", "mapBRlonXpos = 1e30",
+       "mapBRlonXpos = 1e30 is not a pixel position from -100000 to 100000.", nullptr},
+      {"mapTLlatYpos = 50", "mapTLlatYpos = -1e30",
+       "mapTLlatYpos = -1e30 is not a pixel position from -100000 to 100000.", nullptr},
+      {"mapBRlonXpos = 700", "mapBRlonXpos = 1e40",
+       "mapBRlonXpos = 1e40 is not a pixel position from -100000 to 100000.", nullptr},
+      {"mapTLlatYpos = 50", "mapTLlatYpos = -1e39",
+       "mapTLlatYpos = -1e39 is not a pixel position from -100000 to 100000.", nullptr},
+      {"CircleRad = 7", "CircleRad = 1e30",
+       "CircleRad = 1e30 is not a circle radius in km above 0, up to 500: 4 is used and saved.",
+       "CircleRad = 4"},
+      {"CircleRad = 7", "CircleRad = 0",
+       "CircleRad = 0 is not a circle radius in km above 0, up to 500: 4 is used and saved.",
+       "CircleRad = 4"},
+      {"TPfsize = 6.5", "TPfsize = 5000",
+       "TPfsize = 5000 is not a turnpoint font size from 0 to 200: 6.5 is used and saved.",
+       "TPfsize = 6.5"},
+      {"TPdiam = 1.5", "TPdiam = -2",
+       "TPdiam = -2 is not a turnpoint size in miles from 0 to 100: 1.25 is used and saved.",
+       "TPdiam = 1.25"},
+      {"TPinc = 20", "TPinc = 1e20",
+       "TPinc = 1e20 is not a ring spacing in miles from 0 to 1000: 20 is used and saved.",
+       "TPinc = 20"},
+      {"TPdw = 2", "TPdw = 1e9",
+       "TPdw = 1e9 is not a ring width in pixels from 0 to 100: 1 is used and saved.", "TPdw = 1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.to);
     QStringList ini = ExampleIni();
-    ini.replaceInStrings(QString::fromLatin1(line[0]), QString::fromLatin1(line[1]));
+    ini.replaceInStrings(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+    dialogs.Clear();
+    sel.UtcOffset = 0;
     LoadExample(ini);
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    const QString message = dialogs.Texts().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Some settings of the map \"Example\" in ") +
+                                   dir.File(QStringLiteral("Example.ini")) +
+                                   QStringLiteral(" cannot be used:\n\n") + c.said + "\n\n"))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("The map's other settings are used.")));
+    EXPECT_EQ(message.contains(QStringLiteral("no forecast is shown on it")), c.saved == nullptr);
+    EXPECT_EQ(state.Unplaced(), c.saved == nullptr);
+
+    // Saved again (a pan, the map options), a damaged corner stays as the file held it, for the
+    // pilot to mend: a number that is none would otherwise come back as a good 0.
+    ASSERT_TRUE(putmapini(ctx));
+    QStringList expected = ini;
+    if (c.saved)
+      expected.replaceInStrings(QString::fromLatin1(c.to), QString::fromLatin1(c.saved));
+    EXPECT_EQ(ReadLines(QStringLiteral("Example.ini")), expected);
+    EXPECT_EQ(sel.UtcOffset, -4);
+    EXPECT_EQ(state.RingDrawWidth, QString::fromLatin1(c.to).startsWith("TPdw") ? 1 : 2);
+    EXPECT_EQ(state.DataFontsize, 8.0f);
     for (double value : {state.ViewTop, state.ViewBottom, state.ViewLeft, state.ViewRight,
                          state.LonPerPixel, state.LatPerPixel, state.WindowTopLat,
-                         state.WindowLeftLon})
-      EXPECT_TRUE(std::isfinite(value)) << line[1];
+                         state.WindowLeftLon, state.CircleWidthLon})
+      EXPECT_TRUE(std::isfinite(value));
   }
 }
 

@@ -1,6 +1,10 @@
 #include "MapFixture.h"
 
 #include "datastore/Constants.h"
+#include "datastore/ProgramIni.h"
+#include "datastore/ProgramSettings.h"
+#include "platform/Clock.h"
+#include "platform/SecretBox.h"
 #include "mapview/MapList.h"
 #include "mapview/Regions.h"
 
@@ -99,14 +103,30 @@ TEST_F(MapListTest, BadDescriptionsAreLeftOutOfTheList) {
   struct Case {
     const char *text;
   };
-  const Case cases[] = {{"map, -80, 45, -70, 40"}, {""}, {"map, 10, 45, 20, 40,"}, {"map,-80,45"}};
+  // Corners that are no number, beyond the globe or on one line would make a map that shows
+  // nothing.
+  const Case cases[] = {{"map, -80, 45, -70, 40"}, {""}, {"map, 10, 45, 20, 40,"}, {"map,-80,45"},
+                        {"map, nan, 45, -70, 40,"}, {"map, -80, NaN, -70, 40,"},
+                        {"map, -80, 45, -70, ,"},   {"map, -1e999, 45, -70, 40,"},
+                        {"map, -80, 1e999, -70, 40,"}, {"map, -80, 45, -70, -1e999,"},
+                        {"map, -3e38, 45, -70, 40,"}, {"map, -80, 45, 3e38, 40,"},
+                        {"map, -80, 45, -70, -3e38,"}, {"map, -80, 45, -80, 40,"},
+                        {"map, -80, 45, -70, 45,"},   {"map, -80, 91, -70, 40,"}};
+  const auto folder = [this] { // every file's name and content
+    std::string files;
+    for (const QString &name : QDir(dir.Path()).entryList(QDir::Files))
+      files += name.toStdString() + ": " + dir.Read(name).toBase64().toStdString() + "\n";
+    return files;
+  };
+  WriteBitmap(QStringLiteral("Lakes.bmp"), 80, 60);
   for (const Case &c : cases) {
     dialogs.Clear();
     sel.CurrentMapName = QStringLiteral("Old");
-    WriteBitmap(QStringLiteral("Lakes.bmp"), 80, 60);
     dir.Write(QStringLiteral("Lakes.mds"), c.text);
+    const std::string before = folder();
     dialogs.AnswerMessage(MsgResult::Ok);
     SetMapCombo(ctx);
+    EXPECT_EQ(folder(), before) << "a refused import writes nothing: " << c.text;
     EXPECT_TRUE(state.MapCombo.isEmpty()) << c.text;
     EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Bad mds file")}) << c.text;
     EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old")) << c.text;
@@ -248,6 +268,52 @@ TEST_F(MapListTest, NameThatWouldNotReadBackIsNotImported) {
     EXPECT_EQ(sel.CurrentMapName, QStringLiteral("Old"));
     EXPECT_FALSE(folder.Exists(stem + QStringLiteral(".ini")));
   }
+}
+
+// Maps put in the folder by hand under names program.ini cannot keep are left out of the list,
+// with one message naming them, so that a map the pilot picks is the map the next start opens:
+// every listed map comes back from a save and a fresh read of program.ini.
+TEST_F(MapListTest, MapsWhoseNamesProgramIniCannotKeepAreLeftOutWithOneMessage) {
+  const QStringList kept = {QStringLiteral("Alpha"), QStringLiteral("Cr\u00eate \u00c9t\u00e9"),
+                            QStringLiteral("Ridge 2")};
+  const QStringList refused = {QStringLiteral(" Bald"), QStringLiteral("Hawk's Nest"),
+                               QStringLiteral("Ridge "), QStringLiteral("\u017dilina")};
+  for (const QString &stem : kept + refused) {
+    WriteBitmap(stem + QStringLiteral(".bmp"), 40, 30);
+    WriteLines(stem + QStringLiteral(".ini"), ExampleIni());
+  }
+  SetMapCombo(ctx);
+  EXPECT_EQ(state.MapCombo, kept);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList{QStringLiteral(
+                "These maps are left out of the map list, because program.ini could not keep "
+                "their names for the next start: \" Bald\", \"Hawk's Nest\", \"Ridge \", "
+                "\"\u017dilina\". A map name must not hold ', control characters or letters "
+                "other than Western European ones, nor start or end with a blank. Rename a map's "
+                "files (.bmp, .ini, .sca, .bin, .dat) to list it again.")});
+
+  // Built again after a capture: told once a run.
+  dialogs.Clear();
+  SetMapCombo(ctx);
+  EXPECT_EQ(state.MapCombo, kept);
+  EXPECT_TRUE(dialogs.History().empty());
+
+  TempProgramDir keys;
+  const SecretBox secrets(keys.File(QStringLiteral("k")));
+  ProgramSettings settings;
+  settings.UserId = QStringLiteral("u");
+  settings.UserPassword = QStringLiteral("p");
+  settings.SoundModel = QStringLiteral("RUC2");
+  for (const QString &picked : std::as_const(state.MapCombo)) {
+    Selection picking;
+    picking.CurrentMapName = picked;
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, picking, secrets));
+    ProgramSettings readSettings;
+    Selection restarted;
+    readprogramini(dir.Path(), readSettings, restarted, dialogs, secrets, FixedClock{QDateTime()});
+    EXPECT_EQ(restarted.CurrentMapName, picked);
+  }
+  EXPECT_TRUE(dialogs.History().empty());
 }
 
 TEST_F(MapListTest, ListsMapsInFolderOrderAndTheLastImportStaysCurrent) {

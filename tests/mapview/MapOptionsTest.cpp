@@ -22,16 +22,22 @@ protected:
   }
 };
 
-TEST_F(MapOptionsTest, CircleDiameterIsAskedUntilPositive) {
+// Up to the largest diameter the map's settings file is read with, so that what is typed comes
+// back at the next start.
+TEST_F(MapOptionsTest, CircleDiameterIsAskedUntilPositiveAndWithinBounds) {
   const QString prompt = QStringLiteral("What circle diameter for the data do you want (km)?");
   dialogs.AnswerInput(QStringLiteral("abc"));
   dialogs.AnswerMessage(MsgResult::Ok);
   dialogs.AnswerInput(QStringLiteral("-3"));
   dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput(QStringLiteral("2e30"));
+  dialogs.AnswerMessage(MsgResult::Ok);
   dialogs.AnswerInput(QStringLiteral("12"));
   CircleDia_Click(ctx);
   EXPECT_EQ(dialogs.Texts(), (QStringList{prompt, QStringLiteral("Value must be greater than 0"),
                                          prompt, QStringLiteral("Value must be greater than 0"),
+                                         prompt,
+                                         QStringLiteral("Value must be less than or equal to 1000"),
                                          prompt}));
   EXPECT_EQ(state.CircleRad, 6.0f);
   EXPECT_EQ(state.MapOptions.CircleDia, QStringLiteral("12"));

@@ -333,6 +333,19 @@ TEST_F(PainterTest, MarginsCutCirclesButNotTheTurnpointsDrawnAfterThem) {
   EXPECT_EQ(At(Left + 0.015, Top - 0.008), Grey);
 }
 
+// Reference points that place no map tell nothing of where the forecast or the margins lie: the
+// picture is shown as it is.
+TEST_F(PainterTest, AMapItsSettingsCannotPlaceShowsItsPictureAlone) {
+  map.UnplacingSettings.insert(QStringLiteral("mapTLlat"), QStringLiteral("nan"));
+  map.ImageLeft = Left + 0.01;
+  Fill(P, 5);
+  painter.RedrawZizadez();
+  const QImage &img = map.map.Image();
+  for (int y = 0; y < img.height(); y += 3)
+    for (int x = 0; x < img.width(); x += 3)
+      ASSERT_EQ(img.pixelColor(x, y), Grey) << x << "," << y;
+}
+
 TEST_F(PainterTest, ReferencePointsAtThePictureCornersLeaveThePictureAlone) {
   painter.BlankMapMargins();
   const QImage &img = map.map.Image();
