@@ -206,21 +206,10 @@ TEST_F(ColorWindowViewsTest, TheFrameOpenedLastLiesOnTopAndTakesTheClicks) {
     bar.OptionsOnButton().click();
   ASSERT_TRUE(grid.isVisible());
 
-  // The grid's controls named by their captions (the box by its label's).
-  std::vector<std::pair<QString, QWidget *>> controls;
-  for (const QLabel *label : grid.findChildren<QLabel *>())
-    if (label->text() == QStringLiteral("Circle Dia. (km)"))
-      controls.emplace_back(label->text(), label->buddy());
-  for (QPushButton *button : grid.findChildren<QPushButton *>())
-    if (QStringList{"Turnpoint Size etc.", "Capture New Background Map", "Save Snapshot"}.contains(
-            button->text()))
-      controls.emplace_back(button->text(), button);
+  const NamedControls controls = GridControls(grid);
   ASSERT_EQ(controls.size(), 4u);
-  const auto centre = [&client](const QWidget *w) {
-    return w->mapTo(&client, w->rect().center());
-  };
   // The colour window's top left corner a little above and left of the box.
-  const QPoint corner = centre(controls.front().second) - QPoint(60, 20);
+  const QPoint corner = CentreIn(client, controls.front().second) - QPoint(60, 20);
   state.colors.Window.Left = corner.x();
   state.colors.Window.Top = corner.y();
 
@@ -229,17 +218,7 @@ TEST_F(ColorWindowViewsTest, TheFrameOpenedLastLiesOnTopAndTakesTheClicks) {
   ASSERT_TRUE(colors.isVisible());
   bar.OptionsOnButton().click();
   ASSERT_TRUE(grid.isVisible());
-  int covered = 0;
-  for (const auto &[caption, control] : controls) {
-    const QPoint at = centre(control);
-    if (!colors.geometry().contains(at))
-      continue;
-    ++covered;
-    const QWidget *hit = client.childAt(at);
-    EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
-        << caption.toStdString() << " lies under "
-        << (hit ? hit->metaObject()->className() : "nothing");
-  }
+  const int covered = ExpectControlsOnTop(client, colors, controls);
   ASSERT_GE(covered, 3) << "the colour window lies over the grid's controls";
 
   bar.SliderOnButton().click(); // "Hide Colors"
@@ -247,7 +226,7 @@ TEST_F(ColorWindowViewsTest, TheFrameOpenedLastLiesOnTopAndTakesTheClicks) {
   ASSERT_TRUE(colors.isVisible());
   ASSERT_TRUE(grid.isVisible());
   for (const auto &[caption, control] : controls) {
-    const QPoint at = centre(control);
+    const QPoint at = CentreIn(client, control);
     if (colors.geometry().contains(at)) {
       const QWidget *hit = client.childAt(at);
       EXPECT_TRUE(hit == &colors || colors.isAncestorOf(hit)) << caption.toStdString();

@@ -12,8 +12,13 @@
 #include "mainwindow/ui/SelectorBarView.h"
 #include "platform/ProgramEnd.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
+
+#include <utility>
+#include <vector>
 
 namespace kelvara::test {
 
@@ -26,6 +31,44 @@ inline void PrepareWindowProgramDir(const TempProgramDir &dir) {
     dir.CopyShipped(name);
   dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100415\r\nUserid = u\r\n"
                            "Password = p\r\n");
+}
+
+// Controls of the data grid a pilot reaches for, named by their captions (the box by its
+// label's).
+using NamedControls = std::vector<std::pair<QString, QWidget *>>;
+inline NamedControls GridControls(const QWidget &grid) {
+  NamedControls controls;
+  for (const QLabel *label : grid.findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Circle Dia. (km)"))
+      controls.emplace_back(label->text(), label->buddy());
+  for (QPushButton *button : grid.findChildren<QPushButton *>())
+    if (QStringList{"Turnpoint Size etc.", "Capture New Background Map", "Save Snapshot"}.contains(
+            button->text()))
+      controls.emplace_back(button->text(), button);
+  return controls;
+}
+
+// A control's centre in `client`, the window both frames lie in.
+inline QPoint CentreIn(const QWidget &client, const QWidget *w) {
+  return w->mapTo(&client, w->rect().center());
+}
+
+// Each control the window `over` lies over still takes the clicks there; returns how many it
+// lies over, so that a caller can tell the check was not empty.
+inline int ExpectControlsOnTop(const QWidget &client, const QWidget &over,
+                               const NamedControls &controls) {
+  int covered = 0;
+  for (const auto &[caption, control] : controls) {
+    const QPoint at = CentreIn(client, control);
+    if (!over.geometry().contains(at))
+      continue;
+    ++covered;
+    const QWidget *hit = client.childAt(at);
+    EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+        << caption.toStdString() << " lies under "
+        << (hit ? hit->metaObject()->className() : "nothing");
+  }
+  return covered;
 }
 
 // The main window with its views, started in a program folder that already holds the map and

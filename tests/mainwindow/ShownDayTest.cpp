@@ -339,17 +339,9 @@ TEST_F(ShownDayTest, AfterAFallBackTheGridStaysAboveTheColourWindow) {
   ColorScaleWidget &colors = views.ColorScale();
   QWidget &client = *colors.parentWidget();
   ASSERT_TRUE(grid.isVisible());
-  std::vector<std::pair<QString, QWidget *>> controls;
-  for (const QLabel *label : grid.findChildren<QLabel *>())
-    if (label->text() == QStringLiteral("Circle Dia. (km)"))
-      controls.emplace_back(label->text(), label->buddy());
-  for (QPushButton *button : grid.findChildren<QPushButton *>())
-    if (QStringList{"Turnpoint Size etc.", "Capture New Background Map", "Save Snapshot"}.contains(
-            button->text()))
-      controls.emplace_back(button->text(), button);
+  const NamedControls controls = GridControls(grid);
   ASSERT_EQ(controls.size(), 4u);
-  const auto centre = [&client](const QWidget *w) { return w->mapTo(&client, w->rect().center()); };
-  const QPoint corner = centre(controls.front().second) - QPoint(60, 20);
+  const QPoint corner = CentreIn(client, controls.front().second) - QPoint(60, 20);
   state.colors.Window.Left = corner.x();
   state.colors.Window.Top = corner.y();
   bar.OptionsOnButton().click(); // the grid closes,
@@ -361,17 +353,7 @@ TEST_F(ShownDayTest, AfterAFallBackTheGridStaysAboveTheColourWindow) {
     views.Refresh();
     ASSERT_TRUE(grid.isVisible());
     ASSERT_TRUE(colors.isVisible()) << "Today's circles and their scale are back";
-    int covered = 0;
-    for (const auto &[caption, control] : controls) {
-      const QPoint at = centre(control);
-      if (!colors.geometry().contains(at))
-        continue;
-      ++covered;
-      const QWidget *hit = client.childAt(at);
-      EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
-          << caption.toStdString() << " lies under "
-          << (hit ? hit->metaObject()->className() : "nothing");
-    }
+    const int covered = ExpectControlsOnTop(client, colors, controls);
     EXPECT_GE(covered, 3) << "the colour window lies over the grid's controls";
   };
   gridOnTop();
