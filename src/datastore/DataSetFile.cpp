@@ -12,9 +12,11 @@
 #include "datastore/UtcOffset.h"
 #include "platform/Dialogs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -151,16 +153,23 @@ QString DamagedCopyPath(const QString &path) {
 
 } // namespace
 
-QStringList DataSetFilesOfDay(const QString &folder, const QString &stem) {
+QStringList DataSetFilesWhere(const QString &folder,
+                              const std::function<bool(const DataSetNameParts &)> &wanted) {
   QStringList names;
   const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
   for (const QString &name : files) {
     const std::optional<DataSetNameParts> parts = ParseDataSetFileName(name);
-    if (parts && parts->stem == stem)
+    if (parts && wanted(*parts))
       names.append(name);
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+QStringList DataSetFilesOfDay(const QString &folder, const QString &stem) {
+  return DataSetFilesWhere(folder, [&stem](const DataSetNameParts &parts) {
+    return parts.stem == stem;
+  });
 }
 
 QStringList RefusedFilesOfDay(const DataSet &dataSet, const QString &folder, const QString &stem) {
@@ -451,8 +460,11 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
   // Until a date probe names the window the provider sends, the day's file is the one the
   // program wrote last: an old download under another window must not stand in for the day the
   // last run saved, only because its name sorts first.
-  std::stable_sort(names.begin(), names.end(), [&folder](const QString &a, const QString &b) {
-    return QFileInfo(folder + a).lastModified() > QFileInfo(folder + b).lastModified();
+  QHash<QString, QDateTime> written;
+  for (const QString &name : std::as_const(names))
+    written.insert(name, QFileInfo(folder + name).lastModified());
+  std::stable_sort(names.begin(), names.end(), [&written](const QString &a, const QString &b) {
+    return written.value(a) > written.value(b);
   });
   if (dataSet.ProviderRegion == selection.CurRegion) {
     const QString provided =

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kelvara {
@@ -25,8 +26,13 @@ QString DataSetStem(const Tables &tables, int region, int year, int month, int d
 // The same for the map's region and the selected date.
 QString DataSetStem(const Tables &tables, const Selection &selection);
 
-// The stored files of the day `stem` in `folder`, by name, in ascending order: only names the
-// name rule makes (DataSetName.h), whatever else the folder holds.
+// The stored data sets in `folder` whose name parts `wanted` accepts, by name in ascending
+// (ordinal) order: only names the name rule makes (DataSetName.h), whatever else the folder
+// holds.
+QStringList DataSetFilesWhere(const QString &folder,
+                              const std::function<bool(const DataSetNameParts &)> &wanted);
+
+// The stored files of the day `stem` in `folder`, as DataSetFilesWhere gives them.
 QStringList DataSetFilesOfDay(const QString &folder, const QString &stem);
 
 // The files of the day `stem` in `folder` that the loader refused as damaged in this run and
@@ -69,9 +75,9 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
 
 // Loads the stored data set of the current region and selected date and brings the selectors
 // and map up to date. Of a day stored under several windows, the file of the window the provider
-// last sent for the region comes first; otherwise the first in name order that is not refused
-// (each refused one has its message and is noted in DamagedFiles). False when none is stored or
-// every one was refused.
+// last sent for the region comes first, then the files by when they were written, the newest
+// first; the first that is not refused is loaded (each refused one has its message and is noted
+// in DamagedFiles). False when none is stored or every one was refused.
 bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
                  const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
 

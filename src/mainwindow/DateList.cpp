@@ -11,8 +11,6 @@
 #include "mainwindow/SelectorContext.h"
 #include "platform/Clock.h"
 
-#include <QDir>
-#include <algorithm>
 
 namespace kelvara {
 
@@ -22,22 +20,12 @@ const QString Today = QStringLiteral("Today");
 const QString Yesterday = QStringLiteral("Yesterday");
 
 // The region's stored data sets, by name as the folder holds them: only names the data sets'
-// name rule makes, so that a copy beside a day's file never becomes a date of its own.
+// name rule makes, so that a copy beside a day's file never becomes a date of its own. Ordinal
+// order is ascending date within one region.
 QStringList StoredDataSets(const QString &folder, const QString &regionCode) {
-  QStringList names;
-  if (regionCode.isEmpty())
-    return names;
-  const QDir dir(folder);
-  if (!dir.exists())
-    return names;
-  const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
-  for (const QString &name : files) {
-    const std::optional<DataSetNameParts> parts = ParseDataSetFileName(name);
-    if (parts && parts->regionCode == regionCode)
-      names.append(name);
-  }
-  std::sort(names.begin(), names.end()); // ordinal: ascending date within one region
-  return names;
+  return DataSetFilesWhere(folder, [&regionCode](const DataSetNameParts &parts) {
+    return parts.regionCode == regionCode;
+  });
 }
 
 void SelectDay(Selection &sel, const QDateTime &day) {
