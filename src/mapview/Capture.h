@@ -88,7 +88,6 @@ bool CheckLon(Dialogs &dialogs, double longitude);
 // settings files as it was written); empty when it can.
 QString MapNameProblem(const QString &name);
 
-
 // The photograph as a map picture: white outside the rectangle of the two reference pixels
 // (both edges kept).
 void BlankOutsideCorners(QImage &picture, int left, int top, int right, int bottom);

@@ -16,15 +16,15 @@
 #include "platform/ProgramEnd.h"
 
 #include <QDir>
-#include <QHash>
-#include <QSet>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
-#include <type_traits>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace kelvara {
 
