@@ -88,9 +88,11 @@ void ComputeGeoReference(MapState &s, const WindowMetrics &window) {
 }
 
 void SetWindowBounds(MapState &s, const WindowMetrics &window) {
-  s.WindowTopLat = s.ViewTop - s.LatPerPixel * s.MapY;
+  // From where the picture is shown, which is the saved place only while it lies within reach
+  // of this window, and not the saved place at all while the picture is centred.
+  s.WindowTopLat = s.ViewTop - s.LatPerPixel * s.MapTop;
   s.WindowBottomLat = s.WindowTopLat + s.LatPerPixel * window.OuterHeight;
-  s.WindowLeftLon = static_cast<float>(s.ViewLeft - s.LonPerPixel * s.MapX);
+  s.WindowLeftLon = static_cast<float>(s.ViewLeft - s.LonPerPixel * s.MapLeft);
   s.WindowRightLon = s.WindowLeftLon + s.LonPerPixel * window.OuterWidth;
 }
 

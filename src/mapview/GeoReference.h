@@ -38,7 +38,7 @@ void setcwidth(MapState &state, double cradiusKm);
 void ComputeGeoReference(MapState &state, const WindowMetrics &window);
 
 // The latitudes and longitudes at the main window's edges over the picture, whose top-left
-// corner lies at (-MapX, -MapY) in picture pixels.
+// corner lies at (-MapLeft, -MapTop) in picture pixels: where the picture box is shown.
 void SetWindowBounds(MapState &state, const WindowMetrics &window);
 
 // The whole geo-reference step of a map change: the computation above, then the grid ticks and

@@ -85,8 +85,9 @@ void MapInteraction::PanBy(double dx, double dy) {
     return;
   const double left = s.MapLeft + dx * m.PixelWidth() / m.ScaleWidth();
   const double top = s.MapTop + dy * m.PixelHeight() / m.ScaleHeight();
-  s.MapLeft = PlaceKeptInWindow(left, m.PixelWidth() + 2, map_.window.ScaleWidth);
-  s.MapTop = PlaceKeptInWindow(top, m.PixelHeight() + 2, map_.window.ScaleHeight);
+  const QPoint place = PlaceWithinReach(left, top, s, map_.window);
+  s.MapLeft = place.x();
+  s.MapTop = place.y();
 }
 
 void MapInteraction::Hover(double x, double y) {

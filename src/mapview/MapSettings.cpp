@@ -408,15 +408,11 @@ void PlacePictureInWindow(MapContext &ctx) {
     PlacePictureCentred(ctx);
     return;
   }
-  // A place saved in a window of another size (a smaller screen, another scale) would hide part
-  // of the picture beyond one edge while the other shows empty room; the window bounds follow
-  // the place it is shown at.
-  const int outerWidth = s.map.PixelWidth() + 2;
-  const int outerHeight = s.map.PixelHeight() + 2;
-  s.MapLeft = PlaceShowingMost(SettingInteger(s.MapX), outerWidth, ctx.window.ScaleWidth);
-  s.MapTop = PlaceShowingMost(SettingInteger(s.MapY), outerHeight, ctx.window.ScaleHeight);
-  s.MapX = static_cast<float>(s.MapLeft);
-  s.MapY = static_cast<float>(s.MapTop);
+  // The saved place is the pilot's and stays as saved: a window of another size, or one that has
+  // not yet reached its final size at the start, shows it only as far within reach as needed.
+  const QPoint shown = PlaceWithinReach(SettingInteger(s.MapX), SettingInteger(s.MapY), s, ctx.window);
+  s.MapLeft = shown.x();
+  s.MapTop = shown.y();
 }
 
 void FollowWindowSize(MapContext &ctx) {
@@ -436,17 +432,17 @@ void PlacePictureCentred(MapContext &ctx) {
       std::lround((ctx.window.ScaleHeight - outerHeight) / 2 + ctx.window.ScaleTop + 28));
 }
 
-int PlaceShowingMost(double place, int outerSize, double windowSize) {
-  const double room = windowSize - outerSize;
-  return static_cast<int>(
-      std::lround(std::clamp(place, std::min(0.0, room), std::max(0.0, room))));
+int PlaceKeptInWindow(double place, int outerSize, double windowStart, double windowEnd) {
+  const int keep = std::min(KeptInsidePixels, outerSize);
+  const double low = windowStart + keep - outerSize;
+  const double high = std::max(low, windowEnd - keep);
+  return static_cast<int>(std::lround(std::clamp(place, low, high)));
 }
 
-int PlaceKeptInWindow(double place, int outerSize, double windowSize) {
-  const int keep = std::min(KeptInsidePixels, outerSize);
-  const double low = keep - outerSize;
-  const double high = std::max(low, windowSize - keep);
-  return static_cast<int>(std::lround(std::clamp(place, low, high)));
+QPoint PlaceWithinReach(double left, double top, const MapState &state, const WindowMetrics &window) {
+  // The bar lies over the top of the window: what is kept to grab lies below it.
+  return {PlaceKeptInWindow(left, state.map.PixelWidth() + 2, 0, window.ScaleWidth),
+          PlaceKeptInWindow(top, state.map.PixelHeight() + 2, window.BarBottom, window.ScaleHeight)};
 }
 
 } // namespace kelvara

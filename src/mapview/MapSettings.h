@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPoint>
 #include <QStringList>
 
 namespace kelvara {
 
 struct MapContext;
+struct MapState;
+struct WindowMetrics;
 
 // The largest values the map options take, typed or read from a map's settings file. Larger
 // ones draw nothing useful: circles or rings beyond the map, numbers that take minutes to draw
@@ -36,25 +39,24 @@ void loadmap(MapContext &ctx, bool forcesize);
 void PlacePictureCentred(MapContext &ctx);
 
 // Places the picture box for the window's present size: centred while the map has no saved
-// place, else at the saved place (MapX, MapY) moved by PlaceShowingMost, which then becomes the
-// saved place.
+// place, else at the saved place (MapX, MapY) as PlaceWithinReach shows it. The saved place is
+// left as it is: only a drag, a capture or an import changes it.
 void PlacePictureInWindow(MapContext &ctx);
 
 // The window has a new size: the picture box takes its place for it, and the window bounds
 // follow. Nothing is repainted.
 void FollowWindowSize(MapContext &ctx);
 
-// The left (or top) of a picture `outerSize` pixels across, moved as little as needed so that
-// no part of it lies beyond one edge of a window `windowSize` pixels across while the window
-// shows empty room at the other: a smaller picture lies whole inside, a larger one covers it.
-int PlaceShowingMost(double place, int outerSize, double windowSize);
-
 // However far the picture is dragged, this much of it stays inside the window so that it can be
 // grabbed again.
 inline constexpr int KeptInsidePixels = 50;
 // The left (or top) of a picture `outerSize` pixels across, moved as little as needed to keep
-// KeptInsidePixels of it inside a window `windowSize` pixels across.
-int PlaceKeptInWindow(double place, int outerSize, double windowSize);
+// KeptInsidePixels of it between `windowStart` and `windowEnd`.
+int PlaceKeptInWindow(double place, int outerSize, double windowStart, double windowEnd);
+// Where the picture box lies for a wanted left and top: there when a drag in this window can
+// leave it there, else moved as little as needed to keep a part of it to grab inside the window
+// and below the selector bar. Both a drag and the saved place take this bound.
+QPoint PlaceWithinReach(double left, double top, const MapState &state, const WindowMetrics &window);
 
 // Loads the map's bitmap into the picture box again, wiping what was drawn, and keeps the
 // picture's user scale. A bitmap that cannot be read gets a message and a blank picture.

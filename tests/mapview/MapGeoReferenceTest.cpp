@@ -48,9 +48,13 @@ TEST_F(MapGeoReferenceTest, TwoReferencePointsGiveThePictureEdgesAndScale) {
   EXPECT_NEAR(state.CircleWidthLon, 0.00295118, 1e-8);
   EXPECT_NEAR(state.CircleWidthLon / Deg, 0.16909, 1e-5);
   EXPECT_NEAR(state.CircleRadius, 0.00295118 / 2, 1e-8);
-  // The window starts at the picture's top-left corner and spans the window's outer size.
-  EXPECT_NEAR(state.WindowTopLat, state.ViewTop, 1e-12);
-  EXPECT_NEAR(state.WindowBottomLat, state.ViewTop + state.LatPerPixel * ctx.window.OuterHeight,
+  // The window's edges count from where the picture is shown (here centred, at 99, 77) and span
+  // the window's outer size.
+  ASSERT_EQ(state.MapLeft, 99);
+  ASSERT_EQ(state.MapTop, 77);
+  EXPECT_NEAR(state.WindowTopLat, state.ViewTop - 77 * state.LatPerPixel, 1e-12);
+  EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft - 99 * state.LonPerPixel, 1e-6);
+  EXPECT_NEAR(state.WindowBottomLat - state.WindowTopLat, state.LatPerPixel * ctx.window.OuterHeight,
               1e-12);
   EXPECT_NEAR(state.WindowRightLon - state.WindowLeftLon,
               state.LonPerPixel * ctx.window.OuterWidth, 1e-6);
@@ -80,14 +84,29 @@ TEST_F(MapGeoReferenceTest, WindowBoundsFollowADraggedPicture) {
   EXPECT_NEAR(state.WindowTopLat, state.ViewTop + 100 * state.LatPerPixel, 1e-12);
   EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft + 200 * state.LonPerPixel, 1e-6);
 
-  // A larger window: the picture moves right as far as the room it would leave at the right,
-  // and the bounds follow it.
-  ctx.window.ScaleWidth = 700;
+  // A place a drag left near the bottom right, then a smaller window, in which no drag could
+  // have left the picture there: it is shown just within reach, and the bounds follow where it
+  // is shown. The saved place stays the pilot's, and a window large enough shows it there again.
+  state.MapX = 500;
+  state.MapY = 300;
   FollowWindowSize(ctx);
-  EXPECT_EQ(state.MapLeft, 700 - 802);
-  EXPECT_EQ(state.MapX, 700 - 802);
-  EXPECT_EQ(state.MapTop, -100);
-  EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft + 102 * state.LonPerPixel, 1e-6);
+  EXPECT_EQ(state.MapLeft, 500);
+  EXPECT_EQ(state.MapTop, 300);
+  ctx.window.ScaleWidth = 400;
+  ctx.window.ScaleHeight = 300;
+  FollowWindowSize(ctx);
+  EXPECT_EQ(state.MapLeft, 350);
+  EXPECT_EQ(state.MapTop, 250);
+  EXPECT_EQ(state.MapX, 500);
+  EXPECT_EQ(state.MapY, 300);
+  EXPECT_NEAR(state.WindowTopLat, state.ViewTop - 250 * state.LatPerPixel, 1e-12);
+  EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft - 350 * state.LonPerPixel, 1e-6);
+  ctx.window.ScaleWidth = 600;
+  ctx.window.ScaleHeight = 400;
+  FollowWindowSize(ctx);
+  EXPECT_EQ(state.MapLeft, 500);
+  EXPECT_EQ(state.MapTop, 300);
+  EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft - 500 * state.LonPerPixel, 1e-6);
 }
 
 TEST_F(MapGeoReferenceTest, ReferencePointsOnOneRowFallBackToThePictureEdges) {
@@ -183,26 +202,33 @@ TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) 
 
 TEST_F(MapGeoReferenceTest, PlacesThePictureCentredOrWhereTheSettingsSay) {
   struct Case {
-    int windowWidth, windowHeight;
+    int windowWidth, windowHeight, barBottom;
     const char *mapX, *mapY;
     int left, top;
   };
-  // The picture is 800 x 600 plus its border. A saved place that would hide part of it beyond
-  // one edge while the window shows empty room at the other (a place worked out for a window of
-  // another size) moves just far enough.
+  // The picture is 800 x 600 plus its border. A saved place is shown as saved wherever a drag in
+  // this window could have left the picture; beyond that (a place saved in a larger window, at
+  // another scale) it moves just far enough to keep 50 pixels of the picture inside the window
+  // and below the bar.
   const Case cases[] = {
-      {1000, 700, "0", "0", 99, 77}, // centred, 28 pixels low
-      {1000, 700, "0", "5", 0, 5},
-      {1000, 700, "150", "40", 150, 40},
-      {1000, 700, "-30", "12", 0, 12},
-      {1000, 700, "300", "150", 198, 98},
-      {600, 400, "-97", "-93", -97, -93},
-      {600, 400, "40", "-300", 0, -202},
-      {780, 580, "-97", "-93", -22, -22},
+      {1000, 700, 0, "0", "0", 99, 77}, // centred, 28 pixels low
+      {1000, 700, 0, "0", "5", 0, 5},
+      {1000, 700, 0, "150", "40", 150, 40},
+      {1000, 700, 0, "-30", "12", -30, 12},
+      {1000, 700, 0, "300", "150", 300, 150},
+      {1000, 700, 0, "950", "-552", 950, -552}, // as far as a drag goes
+      {1000, 700, 0, "951", "-553", 950, -552},
+      {1000, 700, 0, "-753", "651", -752, 650},
+      {1000, 700, 45, "-30", "-552", -30, -507},
+      {1000, 700, 45, "-30", "-507", -30, -507},
+      {600, 400, 0, "-97", "-93", -97, -93},
+      {600, 400, 0, "1800", "1000", 550, 350},
+      {600, 400, 0, "-9e9", "1e30", -752, 350},
   };
   for (const Case &c : cases) {
     ctx.window.ScaleWidth = c.windowWidth;
     ctx.window.ScaleHeight = c.windowHeight;
+    ctx.window.BarBottom = c.barBottom;
     QStringList ini = ExampleIni();
     ini.replaceInStrings(QStringLiteral("MapX = 0"), QStringLiteral("MapX = ") + c.mapX);
     ini.replaceInStrings(QStringLiteral("MapY = 0"), QStringLiteral("MapY = ") + c.mapY);
@@ -212,7 +238,10 @@ TEST_F(MapGeoReferenceTest, PlacesThePictureCentredOrWhereTheSettingsSay) {
     EXPECT_EQ(state.MapLeft, c.left) << where;
     EXPECT_EQ(state.MapTop, c.top) << where;
     EXPECT_TRUE(state.MapVisible);
+    EXPECT_EQ(state.MapX, QString::fromLatin1(c.mapX).toFloat()) << "the saved place is kept, " << where;
+    EXPECT_EQ(state.MapY, QString::fromLatin1(c.mapY).toFloat()) << "the saved place is kept, " << where;
   }
+  ctx.window.BarBottom = 0;
 
   // Without a saved place the picture stays centred as the window changes size.
   LoadExample();

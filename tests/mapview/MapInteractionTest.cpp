@@ -110,14 +110,21 @@ TEST_F(MapInteractionTest, APanKeepsPartOfThePictureInsideTheWindow) {
   EXPECT_EQ(IniValue("MapX"), "-752");
   EXPECT_EQ(IniValue("MapY"), "-552");
 
-  // A place saved in a larger window is brought back when the map is opened: this picture is
-  // smaller than the window, so it comes whole inside.
+  // The bar lies over the window's top: the part kept to grab lies below it.
+  ctx.window.BarBottom = 45;
+  Press(1, At(400, 300));
+  Move(1, At(400, -8000));
+  EXPECT_EQ(state.MapTop, 45 + 50 - 602);
+
+  // A place saved in a larger window is shown where a drag here could have left the picture,
+  // nearest to the saved place, which stays as saved.
   state.MapX = 3000;
   state.MapY = -4000;
   loadmap(ctx, false);
-  EXPECT_EQ(state.MapLeft, 1000 - 802);
-  EXPECT_EQ(state.MapTop, 0);
-  EXPECT_EQ(state.MapX, 1000 - 802);
+  EXPECT_EQ(state.MapLeft, 1000 - 50);
+  EXPECT_EQ(state.MapTop, 45 + 50 - 602);
+  EXPECT_EQ(state.MapX, 3000);
+  EXPECT_EQ(state.MapY, -4000);
 }
 
 TEST_F(MapInteractionTest, MovesDuringTheReleaseAreIgnored) {
