@@ -271,6 +271,15 @@ TEST_F(ColorWindowViewsTest, TheCaptionStaysClearOfTheSelectorBar) {
   EXPECT_EQ(CaptionCovered(), "") << "client " << client.width() << " wide";
   EXPECT_TRUE(CaptionInReach());
   EXPECT_EQ(StoredLine("SliderTop"), "SliderTop = 30");
+  // As narrow as the window goes, the bar wraps onto more rows: the caption stays clear of them.
+  const QSize twoRows = form.size();
+  form.resize(1, form.height());
+  QApplication::processEvents();
+  ASSERT_GT(bar.SliderOnButton().y(), bar.PrevTimeButton().y()) << "the bar has more rows";
+  EXPECT_EQ(CaptionCovered(), "") << "client " << client.width() << " wide";
+  EXPECT_TRUE(CaptionInReach());
+  form.resize(twoRows);
+  QApplication::processEvents();
 
   // Taken by its caption and moved: the new place is the map's.
   const QPoint before = colors.pos();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace kelvara::test {
 namespace {
 
@@ -34,22 +37,65 @@ TEST(SelectorLayout, SelectorsSideBySideWithListsUnderTheirButtons) {
   }
 }
 
-TEST(SelectorLayout, NarrowWindowPutsTheWindowButtonsOnASecondRow) {
-  SelectorBarModel wide;
-  wide.slideron.Top = 3;
-  wide.optionson.Top = 4;
-  setButtonlefts(wide, 801);
-  EXPECT_DOUBLE_EQ(wide.slideron.Left, 630.2);
-  EXPECT_DOUBLE_EQ(wide.slideron.Top, 3) << "a wide window keeps the buttons' height";
-  EXPECT_DOUBLE_EQ(wide.optionson.Top, 4);
-  EXPECT_DOUBLE_EQ(wide.optionson.Left, 699);
+TEST(SelectorLayout, NarrowWindowPutsTheWindowButtonsOnASecondRowAndAWideOneBackOnTheFirst) {
+  SelectorBarModel bar;
+  setButtonlefts(bar, 800);
+  EXPECT_DOUBLE_EQ(bar.slideron.Left, 0);
+  EXPECT_DOUBLE_EQ(bar.slideron.Top, 22.4);
+  EXPECT_DOUBLE_EQ(bar.optionson.Top, 22.4);
+  EXPECT_DOUBLE_EQ(bar.optionson.Left, 68.8);
 
-  SelectorBarModel narrow;
-  setButtonlefts(narrow, 800);
-  EXPECT_DOUBLE_EQ(narrow.slideron.Left, 0);
-  EXPECT_DOUBLE_EQ(narrow.slideron.Top, 22.4);
-  EXPECT_DOUBLE_EQ(narrow.optionson.Top, 22.4);
-  EXPECT_DOUBLE_EQ(narrow.optionson.Left, 68.8);
+  // Widened again: the bar is back on one row.
+  setButtonlefts(bar, 801);
+  EXPECT_DOUBLE_EQ(bar.slideron.Left, 630.2);
+  EXPECT_DOUBLE_EQ(bar.slideron.Top, 0);
+  EXPECT_DOUBLE_EQ(bar.optionson.Top, 0);
+  EXPECT_DOUBLE_EQ(bar.optionson.Left, 699);
+}
+
+// However narrow the window, down to the narrowest the bar allows, every box and button lies
+// whole inside it and apart from the others, on as few rows as the widths need, and every list
+// opens whole inside it under its own button.
+TEST(SelectorLayout, EveryControlLiesWholeAndApartAtEveryWidth) {
+  struct Case {
+    double width;
+    int rows;
+  };
+  SelectorBarModel bar;
+  const double narrowest = NarrowestBarWidth(bar);
+  EXPECT_DOUBLE_EQ(narrowest, 166.4) << "the two window buttons side by side";
+  const Case cases[] = {{narrowest, 6}, {200, 6}, {300, 4}, {453, 2}, {629, 2},
+                        {631, 2},       {800, 2}, {801, 1}, {1200, 1}, {narrowest, 6}};
+  constexpr double Fuzz = 1e-9;
+  for (const Case &c : cases) {
+    setButtonlefts(bar, c.width);
+    const std::string where = "at width " + std::to_string(c.width);
+    const BarControl *controls[] = {&bar.SeeMap,       &bar.MapComboList, &bar.SeeDate,
+                                    &bar.DateComboList, &bar.SeeParameter, &bar.ParameterComboList,
+                                    &bar.SeeTime,      &bar.TimeComboList, &bar.Fcst,
+                                    &bar.PrevTime,     &bar.NextTime,     &bar.slideron,
+                                    &bar.optionson};
+    for (const BarControl *a : controls) {
+      EXPECT_GE(a->Left, -Fuzz) << where;
+      EXPECT_LE(a->Left + a->Width, c.width + Fuzz) << where;
+      EXPECT_GE(a->Top, a == &bar.SeeTime ? -0.1 * a->Height - Fuzz : -Fuzz) << where;
+      for (const BarControl *b : controls) {
+        const bool apart = a == b || a->Left + a->Width <= b->Left + Fuzz ||
+                           b->Left + b->Width <= a->Left + Fuzz ||
+                           a->Top + a->Height <= b->Top + Fuzz || b->Top + b->Height <= a->Top + Fuzz;
+        EXPECT_TRUE(apart) << where << ": a control at " << a->Left << "," << a->Top
+                           << " overlaps one at " << b->Left << "," << b->Top;
+      }
+    }
+    EXPECT_EQ(BarBottom(bar), static_cast<int>(std::ceil(c.rows * 22.4 - Fuzz))) << where;
+    for (BarSelector s : {BarSelector::Map, BarSelector::Date, BarSelector::Parameter,
+                          BarSelector::Time}) {
+      const BarList &list = bar.List(s);
+      EXPECT_GE(list.Left, 0) << where;
+      EXPECT_LE(list.Left + list.Width, c.width + Fuzz) << where;
+      EXPECT_DOUBLE_EQ(list.Top, bar.DropButton(s).Top + bar.DropButton(s).Height) << where;
+    }
+  }
 }
 
 TEST(SelectorLists, OneListOpenAtATime) {

@@ -1,3 +1,5 @@
+#include "ForecastViewsFixture.h"
+#include "ScreenChild.h"
 #include "SelectorFixture.h"
 
 #include "mainwindow/SelectorLayout.h"
@@ -16,6 +18,11 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWidget>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvara::test {
 namespace {
@@ -218,6 +225,85 @@ TEST_F(SelectorBarViewTest, TheBarsRowIsTheBarsAndItsListsUseTheWindowsFont) {
   for (BarSelector s : {BarSelector::Map, BarSelector::Date, BarSelector::Parameter,
                         BarSelector::Time})
     EXPECT_EQ(view->List(s).font(), client.font());
+}
+
+// The bar in the main window on a plain and on a scaled screen, with the window as narrow as it
+// goes, a little wider, and widened again: every box and button lies whole within the bar's
+// rows, apart from the others, and takes its own clicks; once the window is wider than 800 the
+// bar is back on one row.
+class SelectorBarWindowTest : public ForecastViewsTest {
+protected:
+  void ResizeClient(int width) {
+    QWidget &client = *form.centralWidget();
+    form.resize(width + form.width() - client.width(), form.height());
+    QApplication::processEvents();
+  }
+
+  void ExpectEveryControlWholeAndReachable(const std::string &when) {
+    SelectorBarView &bar = views.Bar();
+    QWidget &client = *form.centralWidget();
+    std::vector<std::pair<std::string, QWidget *>> controls;
+    for (BarSelector s : {BarSelector::Map, BarSelector::Date, BarSelector::Parameter,
+                          BarSelector::Time}) {
+      const std::string name = "selector " + std::to_string(static_cast<int>(s));
+      controls.emplace_back(name + " box", &bar.Box(s));
+      controls.emplace_back(name + " button", &bar.DropButton(s));
+    }
+    for (QPushButton *button : {&bar.PrevTimeButton(), &bar.NextTimeButton(),
+                                &bar.SliderOnButton(), &bar.OptionsOnButton()})
+      controls.emplace_back(button->text().toStdString(), button);
+
+    const int bottom = BarBottom(state.bar);
+    const std::string where = when + ", client " + std::to_string(client.width()) + " wide";
+    for (const auto &[name, control] : controls) {
+      ASSERT_TRUE(control->isVisible()) << name << " " << where;
+      const QRect place = control->geometry();
+      // The time box stands a tenth of its height above the window's top edge, by design.
+      const int raised = control == &bar.Box(BarSelector::Time) ? std::max(0, -place.top()) : 0;
+      EXPECT_LE(raised, std::lround(0.1 * place.height())) << where;
+      EXPECT_TRUE(QRect(0, -raised, client.width(), bottom + raised).contains(place))
+          << name << " at " << place.x() << "," << place.y() << " " << place.width() << "x"
+          << place.height() << " outside the bar's " << bottom << " pixels, " << where;
+      for (const auto &[otherName, other] : controls)
+        EXPECT_TRUE(other == control || !place.intersects(other->geometry()))
+            << name << " overlaps " << otherName << ", " << where;
+      const QWidget *hit = client.childAt(place.center());
+      EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+          << name << " lies under " << (hit ? hit->metaObject()->className() : "nothing") << ", "
+          << where;
+    }
+  }
+};
+
+TEST_F(SelectorBarWindowTest, NoControlIsCutAtAnyWidthAndTheBarGoesBackToOneRow) {
+  if (AskedScreen().isEmpty()) {
+    RunOnScreens(dir, QStringLiteral("SelectorBarWindowTest.*"),
+                 {{1024, 768, "1", "-"}, {1920, 1080, "1.5", "-"}});
+    return;
+  }
+  StoreSampleDay(QDate(2010, 4, 20));
+  dialogs.AnswerMessage(MsgResult::No); // the offer to bring today's yellow cells up to date
+  ASSERT_TRUE(form.ShowFirstTime());
+  QApplication::processEvents();
+  QWidget &client = *form.centralWidget();
+  const int fitted = client.width();
+  ASSERT_GT(fitted, 800);
+
+  // As narrow as the window goes: the bar decides how narrow that is.
+  ResizeClient(1);
+  EXPECT_EQ(client.width(), static_cast<int>(std::ceil(NarrowestBarWidth(state.bar))));
+  ExpectEveryControlWholeAndReachable("narrowest");
+  // About 680 pixels of a screen at scale 1.5, then 700 units, then as wide as it opened.
+  for (const int width : {453, 700}) {
+    ResizeClient(width);
+    ASSERT_EQ(client.width(), width);
+    ExpectEveryControlWholeAndReachable("narrowed");
+  }
+  ResizeClient(fitted);
+  ExpectEveryControlWholeAndReachable("widened again");
+  EXPECT_EQ(BarBottom(state.bar), std::ceil(state.bar.SeeMap.Height)) << "one row";
+  EXPECT_EQ(views.Bar().OptionsOnButton().y(), 0);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty()) << dialogs.Unexpected().join(" | ").toStdString();
 }
 
 } // namespace

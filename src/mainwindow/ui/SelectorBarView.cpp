@@ -149,6 +149,8 @@ SelectorBarView::SelectorBarView(SelectorContext &ctx, QWidget &client)
   pwait_->hide();
 
   ctx_.bar.sample.Height = SampleHeight();
+  // Narrower than this, a control of the bar would be cut however the bar wraps.
+  client_.setMinimumWidth(static_cast<int>(std::ceil(NarrowestBarWidth(ctx_.bar))));
   Render();
 }
 
