@@ -410,7 +410,8 @@ void PlacePictureInWindow(MapContext &ctx) {
   }
   // The saved place is the pilot's and stays as saved: a window of another size, or one that has
   // not yet reached its final size at the start, shows it only as far within reach as needed.
-  const QPoint shown = PlaceWithinReach(SettingInteger(s.MapX), SettingInteger(s.MapY), s, ctx.window);
+  const QPoint shown =
+      PlaceWithinReach(SettingInteger(s.MapX), SettingInteger(s.MapY), s, ctx.window);
   s.MapLeft = shown.x();
   s.MapTop = shown.y();
 }
@@ -439,10 +440,12 @@ int PlaceKeptInWindow(double place, int outerSize, double windowStart, double wi
   return static_cast<int>(std::lround(std::clamp(place, low, high)));
 }
 
-QPoint PlaceWithinReach(double left, double top, const MapState &state, const WindowMetrics &window) {
+QPoint PlaceWithinReach(double left, double top, const MapState &state,
+                        const WindowMetrics &window) {
   // The bar lies over the top of the window: what is kept to grab lies below it.
   return {PlaceKeptInWindow(left, state.map.PixelWidth() + 2, 0, window.ScaleWidth),
-          PlaceKeptInWindow(top, state.map.PixelHeight() + 2, window.BarBottom, window.ScaleHeight)};
+          PlaceKeptInWindow(top, state.map.PixelHeight() + 2, window.BarBottom,
+                            window.ScaleHeight)};
 }
 
 } // namespace kelvara

@@ -56,7 +56,8 @@ int PlaceKeptInWindow(double place, int outerSize, double windowStart, double wi
 // Where the picture box lies for a wanted left and top: there when a drag in this window can
 // leave it there, else moved as little as needed to keep a part of it to grab inside the window
 // and below the selector bar. Both a drag and the saved place take this bound.
-QPoint PlaceWithinReach(double left, double top, const MapState &state, const WindowMetrics &window);
+QPoint PlaceWithinReach(double left, double top, const MapState &state,
+                        const WindowMetrics &window);
 
 // Loads the map's bitmap into the picture box again, wiping what was drawn, and keeps the
 // picture's user scale. A bitmap that cannot be read gets a message and a blank picture.

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelvara::test {
 namespace {
@@ -36,7 +38,8 @@ protected:
   static QString IniValue(const TempProgramDir &folder, const char *key) {
     for (const QByteArray &line : folder.Read("Mifflin.ini").split('\n'))
       if (line.startsWith(QByteArray(key) + " = "))
-        return QString::fromLatin1(line.mid(static_cast<qsizetype>(std::strlen(key)) + 3)).trimmed();
+        return QString::fromLatin1(line.mid(static_cast<qsizetype>(std::strlen(key)) + 3))
+            .trimmed();
     return QString();
   }
 
@@ -62,15 +65,18 @@ protected:
   QPoint WithinReach(QPoint saved, const MapPictureWidget &map) {
     const QSize client = form.centralWidget()->size();
     const int barBottom = static_cast<int>(viewer.Map().window.BarBottom);
-    return {std::clamp(saved.x(), KeptInsidePixels - map.width(), client.width() - KeptInsidePixels),
+    return {std::clamp(saved.x(), KeptInsidePixels - map.width(),
+                       client.width() - KeptInsidePixels),
             std::clamp(saved.y(), barBottom + KeptInsidePixels - map.height(),
                        client.height() - KeptInsidePixels)};
   }
 
-  static void ExpectCentred(const Filesform &window, const MapPictureWidget &map, const char *when) {
+  static void ExpectCentred(const Filesform &window, const MapPictureWidget &map,
+                            const char *when) {
     const QSize client = window.centralWidget()->size();
-    const QPoint centred(static_cast<int>(std::lround((client.width() - map.width()) / 2.0)),
-                         static_cast<int>(std::lround((client.height() - map.height()) / 2.0 + 28)));
+    const QPoint centred(
+        static_cast<int>(std::lround((client.width() - map.width()) / 2.0)),
+        static_cast<int>(std::lround((client.height() - map.height()) / 2.0 + 28)));
     EXPECT_EQ(map.pos(), centred) << Where(window, map, when);
   }
 

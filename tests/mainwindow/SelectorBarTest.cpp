@@ -82,7 +82,8 @@ TEST(SelectorLayout, EveryControlLiesWholeAndApartAtEveryWidth) {
       for (const BarControl *b : controls) {
         const bool apart = a == b || a->Left + a->Width <= b->Left + Fuzz ||
                            b->Left + b->Width <= a->Left + Fuzz ||
-                           a->Top + a->Height <= b->Top + Fuzz || b->Top + b->Height <= a->Top + Fuzz;
+                           a->Top + a->Height <= b->Top + Fuzz ||
+                           b->Top + b->Height <= a->Top + Fuzz;
         EXPECT_TRUE(apart) << where << ": a control at " << a->Left << "," << a->Top
                            << " overlaps one at " << b->Left << "," << b->Top;
       }

@@ -54,8 +54,8 @@ TEST_F(MapGeoReferenceTest, TwoReferencePointsGiveThePictureEdgesAndScale) {
   ASSERT_EQ(state.MapTop, 77);
   EXPECT_NEAR(state.WindowTopLat, state.ViewTop - 77 * state.LatPerPixel, 1e-12);
   EXPECT_NEAR(state.WindowLeftLon, state.ViewLeft - 99 * state.LonPerPixel, 1e-6);
-  EXPECT_NEAR(state.WindowBottomLat - state.WindowTopLat, state.LatPerPixel * ctx.window.OuterHeight,
-              1e-12);
+  EXPECT_NEAR(state.WindowBottomLat - state.WindowTopLat,
+              state.LatPerPixel * ctx.window.OuterHeight, 1e-12);
   EXPECT_NEAR(state.WindowRightLon - state.WindowLeftLon,
               state.LonPerPixel * ctx.window.OuterWidth, 1e-6);
 }
@@ -238,8 +238,10 @@ TEST_F(MapGeoReferenceTest, PlacesThePictureCentredOrWhereTheSettingsSay) {
     EXPECT_EQ(state.MapLeft, c.left) << where;
     EXPECT_EQ(state.MapTop, c.top) << where;
     EXPECT_TRUE(state.MapVisible);
-    EXPECT_EQ(state.MapX, QString::fromLatin1(c.mapX).toFloat()) << "the saved place is kept, " << where;
-    EXPECT_EQ(state.MapY, QString::fromLatin1(c.mapY).toFloat()) << "the saved place is kept, " << where;
+    EXPECT_EQ(state.MapX, QString::fromLatin1(c.mapX).toFloat())
+        << "the saved place is kept, " << where;
+    EXPECT_EQ(state.MapY, QString::fromLatin1(c.mapY).toFloat())
+        << "the saved place is kept, " << where;
   }
   ctx.window.BarBottom = 0;
 
