@@ -275,7 +275,7 @@ TEST(StartupOpensAMap, WhateverProgramIniNames) {
     EXPECT_TRUE(state.map.map.HasPicture());
     EXPECT_EQ(state.selection.CurRegion, 8);
 
-    RunShutdown(state, {});
+    RunShutdown(state, dialogs, {});
     const QByteArray ini = dir.Read("program.ini");
     EXPECT_TRUE(ini.startsWith("Current Map = " + QByteArray(c.opened) + "   '")) << ini.data();
     EXPECT_TRUE(ini.contains("\r\nUserid = pilot\r\n")) << ini.data();
@@ -290,6 +290,7 @@ TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
     SCOPED_TRACE(optionsVisible ? "options shown" : "options hidden");
     test::TempProgramDir dir;
     test::TempProgramDir keyHome;
+    ScriptedDialogs dialogs;
     AppState state;
     state.secrets = SecretBox(keyHome.File("kelvara"));
     state.AppDir = dir.Path();
@@ -305,7 +306,7 @@ TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
       EXPECT_TRUE(dir.Exists("program.ini")) << "program.ini is saved first";
     };
     hooks.OfferToKeepColourScheme = [&] { calls << "colour scheme"; };
-    RunShutdown(state, hooks);
+    RunShutdown(state, dialogs, hooks);
     const QString ini = QString::fromUtf8(dir.Read("program.ini"));
     EXPECT_TRUE(ini.startsWith("Current Map = Mifflin   '"));
     EXPECT_TRUE(ini.contains("Current Date = 100416   '"));
@@ -313,7 +314,32 @@ TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
     EXPECT_TRUE(ini.contains("Current Time = 21   '"));
     EXPECT_EQ(calls, optionsVisible ? QStringList({"hide options", "colour scheme"})
                                     : QStringList({"colour scheme"}));
+    EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join(" | ").toStdString();
   }
+}
+
+// The map, date and hour of a shutdown whose save fails are lost: the pilot is told once, with
+// the file, and the rest of the shutdown goes on.
+TEST(Shutdown, AProgramIniThatCannotBeWrittenIsNamedOnceAndTheShutdownGoesOn) {
+  test::TempProgramDir dir;
+  QDir(dir.Path()).mkdir("program.ini"); // a folder where the file should go
+  ScriptedDialogs dialogs;
+  AppState state;
+  state.secrets = SecretBox(dir.File("keys"));
+  state.AppDir = dir.Path();
+  state.selection.CurrentMapName = "Mifflin";
+  QStringList calls;
+  ShutdownHooks hooks;
+  hooks.MapOptionsVisible = [] { return true; };
+  hooks.HideMapOptions = [&] { calls << "hide options"; };
+  hooks.OfferToKeepColourScheme = [&] { calls << "colour scheme"; };
+  RunShutdown(state, dialogs, hooks);
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts()[0].startsWith("The program settings could not be saved to " +
+                                            dir.File("program.ini") + " ("))
+      << dialogs.Texts()[0].toStdString();
+  EXPECT_EQ(calls, QStringList({"hide options", "colour scheme"}));
+  EXPECT_TRUE(QFileInfo(dir.File("program.ini")).isDir());
 }
 
 TEST(HelpText, ShippedTextLoadsAndAMissingOneEndsTheProgram) {
