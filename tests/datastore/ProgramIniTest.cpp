@@ -731,6 +731,26 @@ TEST_F(ProgramIniTest, PasswordSealedWithAnotherKeyIsAskedFor) {
   EXPECT_EQ(secrets.Open(WrittenLines().value(9).mid(11)).secret, "mine");
 }
 
+// The first start's settings and the account typed would be lost without a word: the start
+// names the file once and goes on with what was typed.
+TEST_F(ProgramIniTest, AStartThatCannotSaveSaysSoOnce) {
+  dir.Write(QStringLiteral("Ridge.bmp"), "BM");
+  // A link to where no file can be made (a dangling link reads as no file: a first start).
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/kelvara-none/program.ini"),
+                          dir.File(QStringLiteral("program.ini"))));
+  dialogs.AnswerInput(QStringLiteral("u"));
+  dialogs.AnswerInput(QStringLiteral("p"));
+  dialogs.AnswerMessage(MsgResult::Ok);
+  Read();
+  EXPECT_TRUE(dialogs.AllAnswersUsed());
+  ASSERT_EQ(dialogs.Texts().size(), 3);
+  EXPECT_TRUE(dialogs.Texts()[2].startsWith("The program settings could not be saved to " +
+                                            dir.File(QStringLiteral("program.ini")) + " ("))
+      << dialogs.Texts()[2].toStdString();
+  EXPECT_EQ(settings.UserId, "u");
+  EXPECT_EQ(selection.CurrentMapName, "Ridge");
+}
+
 TEST_F(ProgramIniTest, FailuresToWriteOrToSeal) {
   EXPECT_FALSE(putprogramini(dir.File(QStringLiteral("no/such/folder/")), settings, selection, secrets));
   // A password that cannot be sealed is left out, never written in the clear.
