@@ -21,7 +21,8 @@ namespace kelvara {
 namespace {
 
 const QString Title = QStringLiteral("Kelvara");
-// The first start's values of the settings a missing key leaves at the first start's value.
+// What a first start writes. A key missing from an existing file takes it too where a 0 would
+// change what the program does.
 constexpr float FirstStartAutoMin = 5;
 constexpr float FirstStartMinutesBefore = 30;
 constexpr short FirstStartZStartHour = 12;
