@@ -51,12 +51,31 @@ QStringList PictureNames(const QString &dir) {
   return names;
 }
 
+QString MapStemProblem(const QString &stem) {
+  // A folder listing never gives a "/", a name read from a file can: "../elsewhere/map".
+  if (stem.contains(QLatin1Char('/')))
+    return QStringLiteral("a map name holds no folder (/)");
+  if (ProgramKeepsName(stem))
+    return QStringLiteral("the program keeps files of its own by that name");
+  const IniTextProblem kept = ProgramIniTextProblem(stem);
+  switch (kept.kind) {
+  case IniTextProblem::Kind::None:
+    break;
+  case IniTextProblem::Kind::ControlCharacter:
+    return QStringLiteral("it holds control characters");
+  case IniTextProblem::Kind::Apostrophe:
+    return QStringLiteral("program.ini keeps a name only up to its first '");
+  case IniTextProblem::Kind::OuterBlank:
+    return QStringLiteral("program.ini drops a blank at its start or end");
+  case IniTextProblem::Kind::ForeignLetters:
+    return QStringLiteral("program.ini cannot hold ") + kept.letters;
+  }
+  return QString();
+}
+
 QStringList MapPictureNames(const QString &dir) {
   QStringList names = PictureNames(dir);
-  names.removeIf([](const QString &name) {
-    const QString stem = name.chopped(4);
-    return ProgramKeepsName(stem) || !ProgramIniKeeps(stem);
-  });
+  names.removeIf([](const QString &name) { return !MapStemProblem(name.chopped(4)).isEmpty(); });
   return names;
 }
 

@@ -21,9 +21,15 @@ std::optional<QByteArray> ReadWholeFile(QFile &file);
 // The pictures in `dir`: files named <stem>.bmp with the extension in any case, sorted by name
 // without regard to case.
 QStringList PictureNames(const QString &dir);
-// The map pictures among them: a picture named like one of the program's own files is no map
-// (ProgramKeepsName), nor one whose name program.ini could not keep as the map in use
-// (ProgramIniKeeps): both are left out.
+// Why `stem` names no map the program opens, for a message; empty when it names one. A map is
+// one file name in the program folder (a name holding a folder would read and write its files
+// elsewhere), not named like one of the program's own files (ProgramKeepsName), and one that
+// program.ini keeps as the map in use (ProgramIniKeeps). The map list and the map name read from
+// program.ini go by this rule; a new map's name (the capture, the import) by a stricter one.
+QString MapStemProblem(const QString &stem);
+
+// The map pictures among them: those whose stem names a map (MapStemProblem); others are left
+// out.
 QStringList MapPictureNames(const QString &dir);
 
 // Downloads `url` into the file `localPath`. Returns true when the download FAILED (the caller's

@@ -1,7 +1,6 @@
 #include "datastore/ProgramIni.h"
 
 #include "datastore/FileHelpers.h"
-#include "datastore/ProgramFileNames.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
@@ -12,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <cmath>
 #include <optional>
@@ -21,7 +21,12 @@ namespace kelvara {
 namespace {
 
 const QString Title = QStringLiteral("Kelvara");
+// What a first start writes. A key missing from an existing file takes it too where a 0 would
+// change what the program does.
 constexpr float FirstStartAutoMin = 5;
+constexpr float FirstStartMinutesBefore = 30;
+constexpr short FirstStartZStartHour = 12;
+constexpr short FirstStartNumHours = 12;
 
 void SetMinutesBefore(ProgramSettings &settings, float minutes) {
   // A larger margin, typed into the file by hand or overflowing to infinity, reads as the
@@ -40,7 +45,20 @@ void SetMinutesBefore(ProgramSettings &settings, float minutes) {
 struct ReadOutcome {
   QString storedPassword; // as it stands in the file, possibly sealed
   bool passwordSeen = false;
+  // Text values that held a "'" inside them ("Userid = O'Brien"): the reader keeps a value only
+  // up to it, as it must for the comments the file carries. Key -> the value as written.
+  QHash<QString, QString> cut;
 };
+
+// Whether the line's first "'" stands inside the value rather than opening a comment: the
+// program writes a comment only after blanks, so a "'" right behind a letter of the value is an
+// apostrophe that a pilot typed.
+bool ApostropheInValue(const QString &line, qsizetype equals, qsizetype quote) {
+  if (quote <= equals + 1)
+    return false;
+  const QChar before = line[quote - 1];
+  return before != QLatin1Char(' ') && before != QLatin1Char('\t') && before != QLatin1Char('=');
+}
 
 // Reads every recognised key; a key given twice keeps its later value. Keys compare exactly.
 ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Selection &selection) {
@@ -48,6 +66,11 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
   // An interval that is missing or holds no number is the first start's, not the shortest the
   // clamping allows: that would ask the provider every minute.
   settings.AutoMin = FirstStartAutoMin;
+  // A missing margin or sounding day is the first start's too: a margin of 0 would show a
+  // forecast as possibly there only from its ideal time on, and a day of 0 hours is none.
+  SetMinutesBefore(settings, FirstStartMinutesBefore);
+  settings.ZStartHour = FirstStartZStartHour;
+  settings.NumHours = FirstStartNumHours;
   // CR LF as written, LF from other systems' editors, CR alone from old Mac editors: a line
   // ends at any of them. A byte-order mark before the first key is no part of the key.
   QByteArray normalised = content.sliced(ByteOrderMarkLength(content));
@@ -68,6 +91,16 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
     const QString text =
         TrimBlanks(quote < 0 ? behind : quote > equals ? line.mid(equals + 1, quote - equals - 1)
                                                        : QString());
+    const auto noteCut = [&] {
+      if (ApostropheInValue(line, equals, quote))
+        outcome.cut.insert(key, TrimBlanks(behind));
+      else
+        outcome.cut.remove(key);
+    };
+    if (key == QLatin1String("Current Map") || key == QLatin1String("Current Date") ||
+        key == QLatin1String("Userid") || key == QLatin1String("Password") ||
+        key == QLatin1String("SoundModel"))
+      noteCut();
 
     if (key == QLatin1String("Current Map"))
       selection.CurrentMapName = text;
@@ -151,7 +184,41 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
       EndProgram(dialogs, QStringLiteral("Kelvara cannot read its settings file %1 (%2).")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
     const ReadOutcome outcome = ReadLines(file.readAll(), settings, selection);
-    if (outcome.passwordSeen) {
+    QStringList unusable; // one line per value that cannot be used as the file holds it
+    const auto shown = [&](const char *key, const QString &value) {
+      return QLatin1String(key) + QStringLiteral(" = ") + value;
+    };
+    const auto cutLine = [&](const char *key, const QString &kept) {
+      return shown(key, outcome.cut.value(QLatin1String(key))) +
+             QStringLiteral(": program.ini keeps a value only up to its first ', so \"") + kept +
+             QStringLiteral("\" is used, and saved so.");
+    };
+    // A map name that leads out of the program folder ("../elsewhere/map"), names one of the
+    // program's own files (an earlier build could list "program.bmp") or was cut short is no
+    // map: opened as one, its settings, ticks and scales would be read and written there. Like
+    // a missing name, it leaves the choice to the map change, which opens the first map.
+    const QString mapAsWritten = outcome.cut.value(QStringLiteral("Current Map"),
+                                                   selection.CurrentMapName);
+    if (!selection.CurrentMapName.isEmpty()) {
+      if (const QString problem = MapStemProblem(mapAsWritten); !problem.isEmpty()) {
+        unusable << shown("Current Map", mapAsWritten) + QStringLiteral(" names no map: ") +
+                        problem + QStringLiteral(". The first map is opened instead.");
+        selection.CurrentMapName.clear();
+      }
+    }
+    if (outcome.cut.contains(QStringLiteral("Current Date")))
+      unusable << cutLine("Current Date", selection.CurDate);
+    if (outcome.cut.contains(QStringLiteral("Userid")))
+      unusable << cutLine("Userid", settings.UserId);
+    if (outcome.cut.contains(QStringLiteral("SoundModel")))
+      unusable << cutLine("SoundModel", settings.SoundModel);
+    const bool passwordCut = outcome.cut.contains(QStringLiteral("Password"));
+    if (passwordCut)
+      // Not shown: the message would put it on the screen.
+      unusable << QStringLiteral("Password: program.ini keeps a value only up to its first ', "
+                                 "so the password written there cannot be read whole. It is "
+                                 "asked for, and kept sealed.");
+    if (outcome.passwordSeen && !passwordCut) {
       const SecretBox::Opened opened = secrets.Open(outcome.storedPassword);
       // A sealed password this user's key cannot open is as good as none: ask again.
       settings.UserPassword = opened.secret;
@@ -159,12 +226,12 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
       if (opened.state == SecretBox::OpenState::Plain && !opened.secret.isEmpty())
         changed = true;
     }
-    // A name of one of the program's own files names no map (an earlier build could list
-    // "program.bmp"): opened as a map, its settings would be read from and written to that
-    // file. Like a missing name, it leaves the choice to the map change, which opens the first
-    // map.
-    if (ProgramKeepsName(selection.CurrentMapName))
-      selection.CurrentMapName.clear();
+    if (!unusable.isEmpty())
+      dialogs.Message(QStringLiteral("Some settings in %1 cannot be used as they are written:\n\n")
+                              .arg(QDir::toNativeSeparators(path)) +
+                          unusable.join(QLatin1Char('\n')) +
+                          QStringLiteral("\n\nThe other settings are used."),
+                      MsgButtons::Ok, Title);
   } else {
     const QStringList pictures = MapPictureNames(appDir);
     if (pictures.isEmpty())
@@ -175,8 +242,8 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
     selection.CurrentZuluHour = 18;
     settings.ScaleFactor = 0;
     settings.AutoR = 0;
-    settings.AutoMin = 5;
-    SetMinutesBefore(settings, 30);
+    settings.AutoMin = FirstStartAutoMin;
+    SetMinutesBefore(settings, FirstStartMinutesBefore);
     changed = true;
   }
 
@@ -206,16 +273,28 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
   }
   if (settings.SoundModel.isEmpty()) {
     settings.SoundModel = QStringLiteral("RUC2");
-    settings.ZStartHour = 12;
-    settings.NumHours = 12;
+    settings.ZStartHour = FirstStartZStartHour;
+    settings.NumHours = FirstStartNumHours;
     changed = true;
   }
   if (changed)
-    putprogramini(appDir, settings, selection, secrets);
+    SaveProgramIni(appDir, settings, selection, secrets, dialogs);
+}
+
+bool SaveProgramIni(const QString &appDir, const ProgramSettings &settings,
+                    const Selection &selection, const SecretBox &secrets, Dialogs &dialogs) {
+  QString error;
+  if (putprogramini(appDir, settings, selection, secrets, &error))
+    return true;
+  dialogs.Message(QStringLiteral("The program settings could not be saved to %1 (%2). The next "
+                                 "start goes by the settings saved there before.")
+                      .arg(QDir::toNativeSeparators(ProgramIniPath(appDir)), error),
+                  MsgButtons::Ok, Title);
+  return false;
 }
 
 bool putprogramini(const QString &appDir, const ProgramSettings &settings,
-                   const Selection &selection, const SecretBox &secrets) {
+                   const Selection &selection, const SecretBox &secrets, QString *error) {
   // An empty password stays empty; one that cannot be sealed is left out rather than written
   // in the clear (the next start asks for it again).
   const QString password =
@@ -244,10 +323,11 @@ bool putprogramini(const QString &appDir, const ProgramSettings &settings,
     content += line.toLatin1() + "\r\n";
 
   QSaveFile file(ProgramIniPath(appDir));
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  file.write(content);
-  return file.commit();
+  if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    return true;
+  if (error)
+    *error = file.errorString();
+  return false;
 }
 
 } // namespace kelvara

@@ -33,16 +33,28 @@ inline bool ProgramIniKeeps(const QString &value) {
 QString UserIdProblem(const QString &userId);
 
 // Reads program.ini into the settings and the selection (current map, date, parameter and hour).
-// On a first start (no file) sets the defaults, taking the first map picture of the folder; asks
-// for a missing user id and password; saves the file when anything was defaulted or asked, or
-// when the password was found in the clear. Ends the program (message, then ProgramEnd) when a
+// On a first start (no file) sets the defaults, taking the first map picture of the folder; a key
+// missing from an existing file takes the first start's value where it has one (the margin, the
+// interval, the sounding day). Values that cannot be used as written are named in one message:
+// a map name that names no map (MapStemProblem), which leaves the choice of map to the map
+// change, and a text value cut at a "'" inside it (the cut password is asked for again). Asks for
+// a missing user id and password; saves the file (SaveProgramIni) when anything was defaulted or
+// asked, or when the password was found in the clear. Ends the program (message, then ProgramEnd) when a
 // first start finds no map picture, or when an existing file cannot be read.
 void readprogramini(const QString &appDir, ProgramSettings &settings, Selection &selection,
                     Dialogs &dialogs, const SecretBox &secrets, const Clock &clock);
 
 // Replaces program.ini with its 13 lines from the current values, the password sealed.
-// The old file stays intact unless the new one is completely written; false when it could not be.
+// The old file stays intact unless the new one is completely written; false when it could not be,
+// with the reason in `error` when given.
 bool putprogramini(const QString &appDir, const ProgramSettings &settings,
-                   const Selection &selection, const SecretBox &secrets);
+                   const Selection &selection, const SecretBox &secrets,
+                   QString *error = nullptr);
+
+// putprogramini for the program's own saves: when the file cannot be written, one message names
+// it and the reason (a new account, the map and date at shutdown would otherwise be lost without
+// a word). False then.
+bool SaveProgramIni(const QString &appDir, const ProgramSettings &settings,
+                    const Selection &selection, const SecretBox &secrets, Dialogs &dialogs);
 
 } // namespace kelvara

@@ -10,10 +10,7 @@ namespace kelvara {
 void DrZarnClick(ProgramSettings &settings, Dialogs &dialogs,
                  const std::function<void()> &putprogramini) {
   const QString title = QStringLiteral("Dr. Zarn Registration Info");
-  const auto save = [&] {
-    if (putprogramini)
-      putprogramini();
-  };
+  bool changed = false;
 
   // An ID that program.ini could not give back as typed is refused here, naming what it cannot
   // hold, rather than sent in this run and sent cut short after the next start.
@@ -31,7 +28,7 @@ void DrZarnClick(ProgramSettings &settings, Dialogs &dialogs,
       continue;
     }
     settings.UserId = typed;
-    save();
+    changed = true;
     break;
   }
 
@@ -43,7 +40,7 @@ void DrZarnClick(ProgramSettings &settings, Dialogs &dialogs,
     const std::optional<QString> password = dialogs.MaskedInput(
         QStringLiteral("Please input your Dr. Zarn Password. (case sensitive)"), title, mask);
     if (!password || TrimBlanks(*password).isEmpty() || *password == mask)
-      return;
+      break;
     if (password->contains(QLatin1Char('*'))) {
       dialogs.Message(QStringLiteral("A new password cannot hold * (the box shows your present "
                                      "password as one * per character). Please type it again."),
@@ -51,9 +48,14 @@ void DrZarnClick(ProgramSettings &settings, Dialogs &dialogs,
       continue;
     }
     settings.UserPassword = TrimBlanks(*password);
-    save();
-    return;
+    changed = true;
+    break;
   }
+
+  // One save when the questions are done: a program.ini that cannot be written is then named in
+  // one message, not once after each answer.
+  if (changed && putprogramini)
+    putprogramini();
 }
 
 } // namespace kelvara

@@ -40,7 +40,7 @@ ForecastViewer::ForecastViewer(AppState &state, Dialogs &dialogs, const Clock &c
              {}} {
   MapHooks &m = map_.hooks;
   m.putprogramini = [this] {
-    putprogramini(state_.AppDir, state_.settings, state_.selection, state_.secrets);
+    SaveProgramIni(state_.AppDir, state_.settings, state_.selection, state_.secrets, dialogs_);
   };
   m.RedrawZizadez = [this] { RedrawZizadez(); };
   m.setcellcolorlabels = [this] { setcellcolorlabels(selectors_); };

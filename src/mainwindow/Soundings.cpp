@@ -1,6 +1,7 @@
 #include "mainwindow/Soundings.h"
 
 #include "datastore/DateNames.h"
+#include "datastore/ProgramIni.h"
 #include "datastore/ProgramSettings.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
@@ -54,6 +55,24 @@ void AskSetting(SoundingContext &ctx, const QString &prompt, int low, int high, 
 }
 
 } // namespace
+
+QString SoundSourceProblem(const QString &source) {
+  const QString start = QStringLiteral("The sounding source cannot hold ");
+  const IniTextProblem problem = ProgramIniTextProblem(source);
+  switch (problem.kind) {
+  case IniTextProblem::Kind::None:
+  case IniTextProblem::Kind::OuterBlank: // dropped from the source in use
+    return QString();
+  case IniTextProblem::Kind::ControlCharacter:
+    return start + QStringLiteral("control characters.");
+  case IniTextProblem::Kind::Apostrophe:
+    return start + QStringLiteral("' (program.ini would keep it only up to it).");
+  case IniTextProblem::Kind::ForeignLetters:
+    return start + problem.letters +
+           QStringLiteral(" (program.ini keeps Western European letters only).");
+  }
+  return QString();
+}
 
 QString MonthTxt(int n) { return MonthAbbrev(n); }
 
@@ -163,14 +182,21 @@ void Model_Click(SoundingContext &ctx, int index) {
   ctx.options.Model = index;
   static const QString Models[] = {QStringLiteral("RUC2"), QStringLiteral("MAPS"),
                                    QStringLiteral("RAOB")};
-  ctx.settings.SoundModel = index < 3 ? Models[index] : ctx.options.UserSource;
+  ctx.settings.SoundModel = index < 3 ? Models[index] : TrimBlanks(ctx.options.UserSource);
   Save(ctx);
 }
 
 void UserSource_Change(SoundingContext &ctx, const QString &text) {
+  // What program.ini cannot give back is refused as it is typed; the box keeps the text before.
+  if (const QString problem = SoundSourceProblem(text); !problem.isEmpty()) {
+    ctx.dialogs.Message(problem);
+    return;
+  }
   ctx.options.UserSource = text;
+  // Outer blanks are dropped by the reader of program.ini: the source in use is the one the
+  // next start reads, so a blank typed before the next word changes nothing on the way.
   if (ctx.options.Model == 3)
-    ctx.settings.SoundModel = text;
+    ctx.settings.SoundModel = TrimBlanks(text);
   Save(ctx);
 }
 

@@ -53,12 +53,18 @@ QString SoundingUrl(const QString &urlTemplate, SoundingPlace place, bool forday
 // that no browser could be started for, is named in a message.
 void Soundings(SoundingContext &ctx, SoundingPlace place, bool forday);
 
+// Why a typed sounding source cannot be kept as program.ini's "SoundModel", for the pilot; empty
+// when it can (outer blanks are dropped from the source in use rather than refused).
+QString SoundSourceProblem(const QString &source);
+
 // The options window: filled from the settings and shown.
 void mnuSoundingOptions_Click(SoundingContext &ctx);
 // The two boxes ask for a new value; every change is saved to program.ini at once.
 void Hl_Click(SoundingContext &ctx);
 void Zh_Click(SoundingContext &ctx);
 void Model_Click(SoundingContext &ctx, int index);
+// A typed source that program.ini cannot keep (SoundSourceProblem) is refused with a message
+// and the options keep the text before it.
 void UserSource_Change(SoundingContext &ctx, const QString &text);
 
 } // namespace kelvara

@@ -100,8 +100,8 @@ bool RunActivation(AppState &state, float twipsPerPixel, const ActivationHooks &
   return true;
 }
 
-void RunShutdown(AppState &state, const ShutdownHooks &hooks) {
-  putprogramini(state.AppDir, state.settings, state.selection, state.secrets);
+void RunShutdown(AppState &state, Dialogs &dialogs, const ShutdownHooks &hooks) {
+  SaveProgramIni(state.AppDir, state.settings, state.selection, state.secrets, dialogs);
   Call(hooks.CloseNotes);
   if (hooks.MapOptionsVisible && hooks.MapOptionsVisible())
     Call(hooks.HideMapOptions);

@@ -60,7 +60,8 @@ void RunStartup(AppState &state, const QString &programFolder, const QString &ca
 bool RunActivation(AppState &state, float twipsPerPixel, const ActivationHooks &hooks);
 
 // Closing the main window: saves program.ini, closes the map options (saving the map's files)
-// and offers to keep an edited colour scheme. Whatever happens, the shutdown goes on.
-void RunShutdown(AppState &state, const ShutdownHooks &hooks);
+// and offers to keep an edited colour scheme. Whatever happens, the shutdown goes on; a save
+// that fails says so first.
+void RunShutdown(AppState &state, Dialogs &dialogs, const ShutdownHooks &hooks);
 
 } // namespace kelvara

@@ -54,7 +54,8 @@ std::optional<QByteArray> ReadIni(const MapContext &ctx) {
 
 
 // The map change to the first map that has a settings file; the program ends when none has.
-void FallBackToAnotherMap(MapContext &ctx) {
+// True when that map change ran, and so read the map's settings and said what was wrong in them.
+bool FallBackToAnotherMap(MapContext &ctx) {
   const QStringList bitmaps = MapPictureNames(ctx.AppDir);
   if (bitmaps.isEmpty())
     EndProgram(ctx, NoMaps);
@@ -70,17 +71,20 @@ void FallBackToAnotherMap(MapContext &ctx) {
     EndProgram(ctx, NoMapsWithIni);
   ctx.sel.CurrentMapName = chosen;
   ctx.sel.SuppressCombos = true;
-  if (ctx.sel.SeeMap != chosen) {
+  const bool changed = ctx.sel.SeeMap != chosen;
+  if (changed) {
     ctx.sel.SeeMap = chosen;
     CallHook(ctx.hooks.SeeMapChange);
   }
   ctx.sel.SuppressCombos = false;
   CallHook(ctx.hooks.putprogramini);
+  return changed && ctx.hooks.SeeMapChange;
 }
 
 double Radians(float degrees) { return degrees * Pi / 180; }
 
-void ApplySetting(MapContext &ctx, const SettingLine &line) {
+// `told`: the file was read and its region checked a moment ago, by the fallback's map change.
+void ApplySetting(MapContext &ctx, const SettingLine &line, bool told) {
   MapState &s = ctx.state;
   const QString &key = line.key;
   const float n = line.number;
@@ -107,6 +111,8 @@ void ApplySetting(MapContext &ctx, const SettingLine &line) {
     s.MapOptions.Res = ResolutionText(s.ViewTop, s.ViewBottom, s.mapTLlatYpos, s.mapBRlatYpos);
   } else if (key == QLatin1String("GetRegion")) {
     s.MapRegionCode = line.text;
+    if (told)
+      return;
     SetRegions(s, ctx.dialogs, s.MapRegionCode);
     // A region text that names no region leaves the region as it was rather than none at all.
     if (const int region = RegionNumber(s.RegionList[1]); region != 0)
@@ -284,8 +290,12 @@ void readmapini(MapContext &ctx) {
   s.ShowingColMask[1].clear();
 
   std::optional<QByteArray> bytes = ReadIni(ctx);
+  // The fallback's own map change has read this map's file already and named what is wrong in
+  // it; reading it again here must not name it a second time, and by then without what that
+  // read mended and saved.
+  bool damageTold = false;
   if (!bytes) {
-    FallBackToAnotherMap(ctx);
+    damageTold = FallBackToAnotherMap(ctx);
     bytes = ReadIni(ctx);
     if (!bytes)
       EndProgram(ctx, NoMapsWithIni);
@@ -293,12 +303,13 @@ void readmapini(MapContext &ctx) {
   QHash<QString, QString> read; // each key's text as the file holds it, the last line winning
   for (const QString &text : SplitTextLines(*bytes))
     if (const auto line = ParseSettingLine(text)) {
-      ApplySetting(ctx, *line);
+      ApplySetting(ctx, *line, damageTold);
       read.insert(line->key, line->text);
     }
 
   bool save = false;
-  if (const QStringList damaged = DamagedSettings(s, read, save); !damaged.isEmpty()) {
+  if (const QStringList damaged = DamagedSettings(s, read, save);
+      !damaged.isEmpty() && !damageTold) {
     ctx.dialogs.Message(
         QStringLiteral("Some settings of the map \"%1\" in %2 cannot be used:\n\n")
             .arg(ctx.sel.CurrentMapName, QDir::toNativeSeparators(IniPath(ctx))) +

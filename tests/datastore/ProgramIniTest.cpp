@@ -105,7 +105,7 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
          EXPECT_EQ(s.MinutesBefore, 0.1f);
        }},
       {"a later line wins; the value stops at the first quote",
-       "Current Map = First\r\nCurrent Map = Second's map\r\nUserid = x\r\n",
+       "Current Map = First\r\nCurrent Map = Second   's map\r\nUserid = x\r\n",
        [](const ProgramSettings &s, const Selection &sel) {
          EXPECT_EQ(sel.CurrentMapName, "Second");
          EXPECT_EQ(s.UserId, "pilot"); // the account lines come after the case's own
@@ -139,14 +139,11 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
        [](const ProgramSettings &, const Selection &sel) {
          EXPECT_EQ(sel.CurDate, QString::fromLatin1("\xEF\xBB\xBF" "100415"));
        }},
-      // Earlier builds listed "program.bmp" as a map and kept its name.
-      {"a map named by the program's own files is no map", "Current Map = PROGRAM   'map\r\n",
-       [](const ProgramSettings &, const Selection &sel) {
-         EXPECT_TRUE(sel.CurrentMapName.isEmpty()) << sel.CurrentMapName.toStdString();
-       }},
-      {"nor is the template map", "Current Map = Default Map\r\n",
-       [](const ProgramSettings &, const Selection &sel) {
-         EXPECT_TRUE(sel.CurrentMapName.isEmpty()) << sel.CurrentMapName.toStdString();
+      {"an apostrophe inside a value that a later line replaces is no matter",
+       "Userid = O'Brien\r\nCurrent Map = Hawk's Nest\r\nCurrent Map = Ridge\r\n",
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(sel.CurrentMapName, "Ridge");
+         EXPECT_EQ(s.UserId, "pilot");
        }},
   };
   for (const ReadCase &c : cases) {
@@ -159,6 +156,167 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
     EXPECT_TRUE(dialogs.History().empty());
     c.check(settings, selection);
   }
+}
+
+// The reader keeps a value only up to the line's first "'", and a map is a name of the program
+// folder's own: what cannot be used as written is named in one message, never changed without a
+// word, and the program goes on (the map change opens the first map for a refused name).
+TEST_F(ProgramIniTest, ValuesThatCannotBeUsedAsWrittenAreNamedInOneMessage) {
+  struct Case {
+    const char *name;
+    QByteArray file; // the account and sounding lines follow, unless the case gives them
+    QStringList named;
+    std::function<void(const ProgramSettings &, const Selection &)> check;
+    QStringList savedLines; // each must stand in program.ini once it is saved
+  };
+  const QString cut = QStringLiteral(": program.ini keeps a value only up to its first ', so ");
+  const QString noMap = QStringLiteral(" names no map: ");
+  const QString instead = QStringLiteral(". The first map is opened instead.");
+  const Case cases[] = {
+      {"a user id with an apostrophe",
+       "Userid = O'Brien\r\n",
+       {"Userid = O'Brien" + cut + "\"O\" is used, and saved so."},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.UserId, "O"); },
+       {"Userid = O"}},
+      {"a sounding source with an apostrophe, and a comment behind it",
+       "SoundModel = RAP'x   'mine\r\n",
+       {"SoundModel = RAP'x   'mine" + cut + "\"RAP\" is used, and saved so."},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.SoundModel, "RAP"); },
+       {"SoundModel = RAP"}},
+      {"a map outside the program folder",
+       "Current Map = ../outside/evil   'map\r\n",
+       {"Current Map = ../outside/evil" + noMap + "a map name holds no folder (/)" + instead},
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty());
+       },
+       {"Current Map =    'map file name .bmp file without extension"}},
+      {"a map in a folder of the program folder", "Current Map = sub/evil\r\n",
+       {"Current Map = sub/evil" + noMap + "a map name holds no folder (/)" + instead},
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty());
+       },
+       {}},
+      // Cut short, the name would open another map ("Hawk").
+      {"a map name with an apostrophe", "Current Map = Hawk's Nest\r\n",
+       {"Current Map = Hawk's Nest" + noMap + "program.ini keeps a name only up to its first '" +
+        instead},
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty());
+       },
+       {}},
+      // Earlier builds listed "program.bmp" as a map and kept its name.
+      {"a map named by the program's own files", "Current Map = PROGRAM   'map\r\n",
+       {"Current Map = PROGRAM" + noMap + "the program keeps files of its own by that name" +
+        instead},
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty());
+       },
+       {}},
+      {"the template map", "Current Map = Default Map\r\n",
+       {"Current Map = Default Map" + noMap + "the program keeps files of its own by that name" +
+        instead},
+       [](const ProgramSettings &, const Selection &sel) {
+         EXPECT_TRUE(sel.CurrentMapName.isEmpty());
+       },
+       {}},
+      {"several at once, in the order program.ini keeps its keys",
+       "SoundModel = a'b\r\nCurrent Date = 10'0415\r\nCurrent Map = x/y\r\nUserid = d'Art\r\n",
+       {"Current Map = x/y" + noMap + "a map name holds no folder (/)" + instead,
+        "Current Date = 10'0415" + cut + "\"10\" is used, and saved so.",
+        "Userid = d'Art" + cut + "\"d\" is used, and saved so.",
+        "SoundModel = a'b" + cut + "\"a\" is used, and saved so."},
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(sel.CurDate, "10");
+         EXPECT_EQ(s.UserId, "d");
+       },
+       {"Current Date = 10   'date in yymmdd"}},
+  };
+  const QString head = QStringLiteral("Some settings in ") + dir.File(QStringLiteral("program.ini")) +
+                       QStringLiteral(" cannot be used as they are written:\n\n");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = {};
+    selection = {};
+    dialogs.Clear();
+    QByteArray file = c.file;
+    if (!file.contains("Userid"))
+      file += "Userid = pilot\r\n";
+    if (!file.contains("SoundModel"))
+      file += "SoundModel = RUC2\r\n";
+    dir.Write(QStringLiteral("program.ini"), file + "Password = pw\r\n");
+    dialogs.AnswerMessage(MsgResult::Ok);
+    Read();
+    // Asked nothing: the one message, and the clear password sealed at once.
+    EXPECT_EQ(dialogs.Texts(), QStringList({head + c.named.join('\n') +
+                                            QStringLiteral("\n\nThe other settings are used.")}));
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+    c.check(settings, selection);
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+    const QStringList saved = WrittenLines();
+    for (const QString &line : c.savedLines)
+      EXPECT_TRUE(saved.contains(line)) << line.toStdString();
+  }
+}
+
+// The password is kept sealed, which holds any text: one cut at an apostrophe is asked for.
+TEST_F(ProgramIniTest, APasswordWithAnApostropheIsNamedWithoutShowingItAndAskedFor) {
+  dir.Write(QStringLiteral("program.ini"),
+            "Userid = pilot\r\nPassword = zq'xv\r\nSoundModel = RUC2\r\n");
+  dialogs.AnswerMessage(MsgResult::Ok);
+  dialogs.AnswerInput(QStringLiteral("zq'xv"));
+  Read();
+  ASSERT_EQ(dialogs.Texts().size(), 2);
+  EXPECT_TRUE(dialogs.Texts()[0].contains(
+      "Password: program.ini keeps a value only up to its first ', so the password written "
+      "there cannot be read whole. It is asked for, and kept sealed."))
+      << dialogs.Texts()[0].toStdString();
+  EXPECT_FALSE(dialogs.Texts()[0].contains("zq")) << "the password is not shown";
+  EXPECT_EQ(dialogs.Texts()[1], PasswordPrompt);
+  EXPECT_EQ(settings.UserPassword, "zq'xv");
+  EXPECT_FALSE(dir.Read(QStringLiteral("program.ini")).contains("zq"));
+
+  ProgramSettings next;
+  Selection nextSelection;
+  ScriptedDialogs quiet;
+  readprogramini(dir.Path(), next, nextSelection, quiet, secrets, clock);
+  EXPECT_TRUE(quiet.History().empty()) << quiet.Texts().join(" | ").toStdString();
+  EXPECT_EQ(next.UserPassword, "zq'xv");
+}
+
+// A key missing from an existing file takes the value a first start writes for it, shown, used
+// and saved, where a 0 would change what the program does: the margin before a forecast's ideal
+// time, the retrieval interval and the sounding day.
+TEST_F(ProgramIniTest, AMissingKeyTakesTheFirstStartsValue) {
+  struct Case {
+    const char *name;
+    QByteArray file;
+    const char *minBef;
+    QStringList savedLines;
+  };
+  const Case cases[] = {
+      {"no margin, interval or sounding day", "SoundModel = MAPS\r\n", "30",
+       {"MinutesBefore = 30", "AutoMin = 5", "SoundModel = MAPS", "ZStartHour = 12",
+        "NumHours = 12"}},
+      {"the others are kept",
+       "MinutesBefore = 45\r\nSoundModel = MAPS\r\nZStartHour = 6\r\n", "45",
+       {"MinutesBefore = 45", "ZStartHour = 6", "NumHours = 12"}},
+      {"a margin of 0 written is kept", "MinutesBefore = 0\r\nSoundModel = MAPS\r\n", "0",
+       {"MinutesBefore = 0"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = {};
+    selection = {};
+    dir.Write(QStringLiteral("program.ini"), c.file + "Userid = u\r\nPassword = p\r\n");
+    Read();
+    EXPECT_EQ(settings.MinBef, c.minBef);
+    EXPECT_EQ(QString::number(settings.MinutesBefore), c.minBef);
+    ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
+    const QStringList saved = WrittenLines();
+    for (const QString &line : c.savedLines)
+      EXPECT_TRUE(saved.contains(line)) << line.toStdString();
+  }
+  EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join(" | ").toStdString();
 }
 
 TEST_F(ProgramIniTest, LinesEndAtCrLfLfOrCrAlike) {
@@ -571,6 +729,26 @@ TEST_F(ProgramIniTest, PasswordSealedWithAnotherKeyIsAskedFor) {
   EXPECT_EQ(dialogs.Texts(), QStringList({PasswordPrompt}));
   EXPECT_EQ(settings.UserPassword, "mine");
   EXPECT_EQ(secrets.Open(WrittenLines().value(9).mid(11)).secret, "mine");
+}
+
+// The first start's settings and the account typed would be lost without a word: the start
+// names the file once and goes on with what was typed.
+TEST_F(ProgramIniTest, AStartThatCannotSaveSaysSoOnce) {
+  dir.Write(QStringLiteral("Ridge.bmp"), "BM");
+  // A link to where no file can be made (a dangling link reads as no file: a first start).
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/kelvara-none/program.ini"),
+                          dir.File(QStringLiteral("program.ini"))));
+  dialogs.AnswerInput(QStringLiteral("u"));
+  dialogs.AnswerInput(QStringLiteral("p"));
+  dialogs.AnswerMessage(MsgResult::Ok);
+  Read();
+  EXPECT_TRUE(dialogs.AllAnswersUsed());
+  ASSERT_EQ(dialogs.Texts().size(), 3);
+  EXPECT_TRUE(dialogs.Texts()[2].startsWith("The program settings could not be saved to " +
+                                            dir.File(QStringLiteral("program.ini")) + " ("))
+      << dialogs.Texts()[2].toStdString();
+  EXPECT_EQ(settings.UserId, "u");
+  EXPECT_EQ(selection.CurrentMapName, "Ridge");
 }
 
 TEST_F(ProgramIniTest, FailuresToWriteOrToSeal) {

@@ -19,17 +19,17 @@ TEST(ProviderAccount, AnswersThatChangeTheAccountAndAnswersThatKeepIt) {
     const char *what;
     std::vector<Answer> answers; // in the order asked: user name(s), then password(s)
     QString expectedUser, expectedPassword;
-    int saves;
+    int saves; // one for the whole dialog when anything changed
     QStringList refusals; // the messages between the questions
   };
   const QString starRefusal = QStringLiteral(
       "A new password cannot hold * (the box shows your present password as one * per "
       "character). Please type it again.");
   const Case cases[] = {
-      {"new name and password", {QString("  newpilot "), QString(" n3w pw ")}, "newpilot", "n3w pw", 2, {}},
+      {"new name and password", {QString("  newpilot "), QString(" n3w pw ")}, "newpilot", "n3w pw", 1, {}},
       {"mask left in place", {QString("pilot"), QString("******")}, "pilot", "secret", 1, {}},
       {"password holding a star, then none",
-       {QString("pilot"), QString("a*b"), QString("ab")}, "pilot", "ab", 2, {starRefusal}},
+       {QString("pilot"), QString("a*b"), QString("ab")}, "pilot", "ab", 1, {starRefusal}},
       {"password holding a star, then cancelled",
        {QString("pilot"), QString("*****"), std::nullopt}, "pilot", "secret", 1, {starRefusal}},
       // Only what program.ini gives back as typed is taken; the refused name is offered again.

@@ -256,6 +256,45 @@ TEST_F(SoundingsTest, ModelChoiceIsSavedAndAnEmptyUserTextRestoresDefaultsNextSt
   EXPECT_EQ(read.NumHours, 12);
 }
 
+// The sounding source is a text of program.ini: what is typed is what the next start reads,
+// or it is refused as it is typed and the source before stays.
+TEST_F(SoundingsTest, ATypedSourceReadsBackAsTypedOrIsRefused) {
+  struct Case {
+    QString typed;
+    QString inUse; // and as read back at the next start
+    QString refusal;
+  };
+  const QString hold = QStringLiteral("The sounding source cannot hold ");
+  const Case cases[] = {
+      {"RAP&fh=0", "RAP&fh=0", {}},
+      {"RAP ", "RAP", {}}, // a blank before the next word is typed
+      {" GFS", "GFS", {}},
+      {"Cr\u00eate", "Cr\u00eate", {}},
+      {"RAP'x", "GFS", hold + "' (program.ini would keep it only up to it)."},
+      {"\u017dar", "GFS", hold + "\u017d (program.ini keeps Western European letters only)."},
+      {"a\tb", "GFS", hold + "control characters."},
+  };
+  mnuSoundingOptions_Click(ctx);
+  Model_Click(ctx, 3);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    UserSource_Change(ctx, "GFS");
+    dialogs.Clear();
+    if (!c.refusal.isEmpty())
+      dialogs.AnswerMessage(MsgResult::Ok);
+    UserSource_Change(ctx, c.typed);
+    EXPECT_EQ(dialogs.Texts(), c.refusal.isEmpty() ? QStringList() : QStringList({c.refusal}));
+    EXPECT_EQ(settings.SoundModel, c.inUse);
+    EXPECT_EQ(options.UserSource, c.refusal.isEmpty() ? c.typed : QStringLiteral("GFS"));
+    ProgramSettings read;
+    Selection readSel;
+    ScriptedDialogs quiet;
+    readprogramini(dir.Path(), read, readSel, quiet, secrets, clock);
+    EXPECT_EQ(read.SoundModel, c.inUse);
+    EXPECT_TRUE(quiet.History().empty());
+  }
+}
+
 TEST_F(SoundingsTest, WindowAsksOnAClickAndSavesWhatIsTyped) {
   mnuSoundingOptions_Click(ctx);
   SoundOptionsWindow window(ctx);
@@ -277,6 +316,14 @@ TEST_F(SoundingsTest, WindowAsksOnAClickAndSavesWhatIsTyped) {
   EXPECT_EQ(settings.SoundModel, QStringLiteral("GFS"));
   EXPECT_TRUE(window.ModelButton(3).isChecked());
   EXPECT_EQ(saves, 5); // the hours, the option, and each of the three keystrokes
+
+  // An apostrophe typed is refused, and the box goes back to what is kept.
+  dialogs.AnswerMessage(MsgResult::Ok);
+  QKeyEvent quote(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::NoModifier, QStringLiteral("'"));
+  QApplication::sendEvent(&window.UserSourceBox(), &quote);
+  EXPECT_EQ(window.UserSourceBox().text(), QStringLiteral("GFS"));
+  EXPECT_EQ(settings.SoundModel, QStringLiteral("GFS"));
+  EXPECT_EQ(saves, 5);
 }
 
 TEST_F(SoundingsTest, MenuItemsUseThePointOfTheLastRightClick) {

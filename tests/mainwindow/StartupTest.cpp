@@ -224,24 +224,53 @@ TEST(Activation, MapChangesOnlyWhenTheSelectorShowsAnotherMap) {
 
 // The real start and first activation, over a program folder with the maps "Mifflin" and "Ridge"
 // and two pictures named like the program's own files, each with a settings file of its stem.
+// Beside the program folder lies another folder with a whole map "evil" in it.
 TEST(StartupOpensAMap, WhateverProgramIniNames) {
   struct Case {
     const char *name;
-    QByteArray currentMap; // program.ini's lines before the account
+    QByteArray currentMap; // program.ini's lines before the account; {outside}: the other folder
     const char *opened;
+    QStringList told; // how each message the start shows begins
+    QByteArray firstMapLines = {}; // put at the end of Mifflin.ini
   };
+  const QString notUsable = QStringLiteral("Some settings in ");
+  const QString damaged = QStringLiteral("Some settings of the map \"Mifflin\" in ");
   const Case cases[] = {
-      {"the map it names", "Current Map = Ridge   'map file name\r\n", "Ridge"},
+      {"the map it names", "Current Map = Ridge   'map file name\r\n", "Ridge", {}},
       {"a byte-order mark before the first key",
-       "\xEF\xBB\xBF" "Current Map = Ridge   'map file name\r\n", "Ridge"},
-      {"an empty name: the first map", "Current Map =    'map file name\r\n", "Mifflin"},
-      {"no name: the first map", "Current Date = 100420\r\n", "Mifflin"},
-      {"the program's own file: the first map", "Current Map = program\r\n", "Mifflin"},
-      {"the template map: the first map", "Current Map = Default Map\r\n", "Mifflin"},
+       "\xEF\xBB\xBF" "Current Map = Ridge   'map file name\r\n", "Ridge", {}},
+      {"an empty name: the first map", "Current Map =    'map file name\r\n", "Mifflin", {}},
+      {"no name: the first map", "Current Date = 100420\r\n", "Mifflin", {}},
+      {"the program's own file: the first map", "Current Map = program\r\n", "Mifflin",
+       {notUsable}},
+      {"the template map: the first map", "Current Map = Default Map\r\n", "Mifflin",
+       {notUsable}},
+      {"a map outside the program folder: the first map",
+       "Current Map = ../{outside}/evil   'map file name\r\n", "Mifflin", {notUsable}},
+      {"a map named by a path into the folder beside it: the first map",
+       "Current Map = {outsidePath}evil\r\n", "Mifflin", {notUsable}},
+      // The fallback's own map change reads the first map's settings, then the map change that
+      // asked for it reads them again.
+      {"no name, and the first map's settings damaged: said once",
+       "Current Date = 100420\r\n", "Mifflin", {damaged},
+       "mapTLlat = 95\r\nCircleRad = -3\r\n"},
+      {"a refused name, and the first map's settings damaged: each said once",
+       "Current Map = ../{outside}/evil\r\n", "Mifflin", {notUsable, damaged},
+       "mapTLlat = 95\r\nCircleRad = -3\r\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     test::TempProgramDir dir;
+    test::TempProgramDir outside;
+    for (const char *ext : {".bmp", ".ini", ".sca", ".bin", ".dat"})
+      outside.CopyShipped(QStringLiteral("Sample Mifflin") + ext, QStringLiteral("evil") + ext);
+    const auto outsideFiles = [&] {
+      QStringList files;
+      for (const QString &name : QDir(outside.Path()).entryList(QDir::Files, QDir::Name))
+        files << name + ": " + QString::number(qHash(outside.Read(name)));
+      return files;
+    };
+    const QStringList outsideBefore = outsideFiles();
     for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
                              "SoundingURL.txt", "Availability.txt"})
       dir.CopyShipped(name);
@@ -250,8 +279,13 @@ TEST(StartupOpensAMap, WhateverProgramIniNames) {
         dir.CopyShipped(QStringLiteral("Sample Mifflin") + ext, QLatin1String(map) + ext);
     dir.CopyShipped(QStringLiteral("Sample Mifflin.bmp"), QStringLiteral("Default Map.bmp"));
     dir.CopyShipped(QStringLiteral("Sample Mifflin.bmp"), QStringLiteral("program.bmp"));
-    dir.Write("program.ini", c.currentMap + "Userid = pilot\r\nPassword = pw\r\n"
-                                            "SoundModel = RUC2\r\n");
+    if (!c.firstMapLines.isEmpty())
+      dir.Write("Mifflin.ini", dir.Read("Mifflin.ini") + c.firstMapLines);
+    QByteArray currentMap = c.currentMap;
+    currentMap.replace("{outsidePath}", outside.Path().toUtf8());
+    currentMap.replace("{outside}", QFileInfo(outside.Path() + ".").dir().dirName().toUtf8());
+    dir.Write("program.ini", currentMap + "Userid = pilot\r\nPassword = pw\r\n"
+                                          "SoundModel = RUC2\r\n");
 
     ScriptedDialogs dialogs;
     const FixedClock clock(QDateTime(QDate(2010, 4, 20), QTime(10, 0)));
@@ -265,20 +299,39 @@ TEST(StartupOpensAMap, WhateverProgramIniNames) {
     start.ReadAvailabilityTable = [&] { ReadAvailabilityTable(state, dialogs); };
     RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, start);
     EXPECT_EQ(state.map.MapCombo, QStringList({"Mifflin", "Ridge"}));
+    // program.ini holds no margin: the first start's is shown and used.
+    EXPECT_EQ(state.settings.MinBef, "30");
 
-    dialogs.AnswerMessage(MsgResult::No); // the offer to fetch today's yellow cells
     ActivationHooks activation;
     activation.MapSelectorChanged = [&] { SeeMapChange(viewer.Selectors()); };
+    dialogs.WhileShown = [&](const ScriptedDialogs::Shown &shown) {
+      if (shown.buttons == MsgButtons::YesNo)
+        dialogs.AnswerMessage(MsgResult::No);
+      else
+        dialogs.AnswerMessage(MsgResult::Ok);
+    };
     ASSERT_TRUE(RunActivation(state, 15, activation));
     EXPECT_EQ(state.selection.CurrentMapName, QString::fromLatin1(c.opened));
     EXPECT_EQ(state.selection.SeeMap, QString::fromLatin1(c.opened));
     EXPECT_TRUE(state.map.map.HasPicture());
     EXPECT_EQ(state.selection.CurRegion, 8);
 
-    RunShutdown(state, {});
+    RunShutdown(state, dialogs, {});
+    QStringList told;
+    for (const auto &shown : dialogs.History())
+      // Leaving out the offer to fetch today's data: a note that none is stored, and the question.
+      if (shown.kind == ScriptedDialogs::Shown::Kind::Message &&
+          shown.buttons != MsgButtons::YesNo &&
+          !shown.text.startsWith("There is no data on this computer"))
+        told << shown.text;
+    ASSERT_EQ(told.size(), c.told.size()) << told.join("\n----\n").toStdString();
+    for (int i = 0; i < told.size(); ++i)
+      EXPECT_TRUE(told[i].startsWith(c.told[i])) << told[i].toStdString();
+    EXPECT_EQ(outsideFiles(), outsideBefore) << "nothing written outside the program folder";
     const QByteArray ini = dir.Read("program.ini");
     EXPECT_TRUE(ini.startsWith("Current Map = " + QByteArray(c.opened) + "   '")) << ini.data();
     EXPECT_TRUE(ini.contains("\r\nUserid = pilot\r\n")) << ini.data();
+    EXPECT_TRUE(ini.contains("\r\nMinutesBefore = 30\r\n")) << ini.data();
     QFile shippedTemplate(test::ShippedDataDir() + "Default Map.ini");
     ASSERT_TRUE(shippedTemplate.open(QIODevice::ReadOnly));
     EXPECT_EQ(dir.Read("Default Map.ini"), shippedTemplate.readAll());
@@ -290,6 +343,7 @@ TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
     SCOPED_TRACE(optionsVisible ? "options shown" : "options hidden");
     test::TempProgramDir dir;
     test::TempProgramDir keyHome;
+    ScriptedDialogs dialogs;
     AppState state;
     state.secrets = SecretBox(keyHome.File("kelvara"));
     state.AppDir = dir.Path();
@@ -305,7 +359,7 @@ TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
       EXPECT_TRUE(dir.Exists("program.ini")) << "program.ini is saved first";
     };
     hooks.OfferToKeepColourScheme = [&] { calls << "colour scheme"; };
-    RunShutdown(state, hooks);
+    RunShutdown(state, dialogs, hooks);
     const QString ini = QString::fromUtf8(dir.Read("program.ini"));
     EXPECT_TRUE(ini.startsWith("Current Map = Mifflin   '"));
     EXPECT_TRUE(ini.contains("Current Date = 100416   '"));
@@ -313,7 +367,32 @@ TEST(Shutdown, SavesProgramIniAndClosesOnlyAVisibleOptionsFrame) {
     EXPECT_TRUE(ini.contains("Current Time = 21   '"));
     EXPECT_EQ(calls, optionsVisible ? QStringList({"hide options", "colour scheme"})
                                     : QStringList({"colour scheme"}));
+    EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join(" | ").toStdString();
   }
+}
+
+// The map, date and hour of a shutdown whose save fails are lost: the pilot is told once, with
+// the file, and the rest of the shutdown goes on.
+TEST(Shutdown, AProgramIniThatCannotBeWrittenIsNamedOnceAndTheShutdownGoesOn) {
+  test::TempProgramDir dir;
+  QDir(dir.Path()).mkdir("program.ini"); // a folder where the file should go
+  ScriptedDialogs dialogs;
+  AppState state;
+  state.secrets = SecretBox(dir.File("keys"));
+  state.AppDir = dir.Path();
+  state.selection.CurrentMapName = "Mifflin";
+  QStringList calls;
+  ShutdownHooks hooks;
+  hooks.MapOptionsVisible = [] { return true; };
+  hooks.HideMapOptions = [&] { calls << "hide options"; };
+  hooks.OfferToKeepColourScheme = [&] { calls << "colour scheme"; };
+  RunShutdown(state, dialogs, hooks);
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_TRUE(dialogs.Texts()[0].startsWith("The program settings could not be saved to " +
+                                            dir.File("program.ini") + " ("))
+      << dialogs.Texts()[0].toStdString();
+  EXPECT_EQ(calls, QStringList({"hide options", "colour scheme"}));
+  EXPECT_TRUE(QFileInfo(dir.File("program.ini")).isDir());
 }
 
 TEST(HelpText, ShippedTextLoadsAndAMissingOneEndsTheProgram) {

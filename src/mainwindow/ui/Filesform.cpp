@@ -203,7 +203,7 @@ void Filesform::Shutdown() {
   if (shutDown_ || !started_)
     return;
   shutDown_ = true;
-  RunShutdown(state_, shutdownHooks);
+  RunShutdown(state_, dialogs_, shutdownHooks);
 }
 
 } // namespace kelvara

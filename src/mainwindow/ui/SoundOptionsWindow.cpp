@@ -45,6 +45,8 @@ SoundOptionsWindow::SoundOptionsWindow(SoundingContext &ctx, QWidget *parent)
   // Only typing counts as a change; filling the box from the settings does not save anything.
   connect(userSource_, &QLineEdit::textEdited, this, [this](const QString &text) {
     UserSource_Change(ctx_, text);
+    if (ctx_.options.UserSource != text) // refused: the box shows the text kept
+      Refresh();
   });
 
   auto *layout = new QVBoxLayout(this);

@@ -14,8 +14,8 @@ SoundingCommands::SoundingCommands(AppState &state, Dialogs &dialogs, Browser &b
     : QObject(owner),
       ctx_{state.SoundingTemplate, state.selection, state.settings, state.soundOptions, dialogs,
            browser, clock,
-           [&state] {
-             putprogramini(state.AppDir, state.settings, state.selection, state.secrets);
+           [&state, &dialogs] {
+             SaveProgramIni(state.AppDir, state.settings, state.selection, state.secrets, dialogs);
            }} {}
 
 SoundingCommands::~SoundingCommands() { delete window_.data(); }
