@@ -1,11 +1,13 @@
 #pragma once
 
 #include "datastore/Constants.h"
+#include "datastore/FileHelpers.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -90,6 +92,9 @@ struct DataSet {
   // The stored file (name inside the data-set folder) the data set was loaded from or last saved
   // to; empty for a day not stored yet. A save writes back to it and to no other file.
   QString SourceFile;
+  // SourceFile as this run last read or wrote it: a save first checks that the file is still that
+  // one, since another program (or a sync tool) may have stored cells in it since.
+  std::optional<FileStamp> SourceStamp;
   // The window the provider sent for region ProviderRegion in the last date probe that named
   // one (0 until then): of a day stored under several windows, that window's file is the day.
   int ProviderRegion = 0;

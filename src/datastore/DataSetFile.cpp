@@ -151,6 +151,88 @@ QString DamagedCopyPath(const QString &path) {
   return copy;
 }
 
+// Whether the cell `theirs` (a status record of the file on disk) is to be kept over `mine` (the
+// record in memory): stored data over an error record or nothing, and of two records of the same
+// kind the one received later (items 16..21: year, month, day, hour, minute, second).
+bool KeepStoredCell(const std::int16_t *theirs, const std::int16_t *mine) {
+  if (theirs[0] == 0)
+    return false;
+  if (mine[0] == 0)
+    return true;
+  if ((theirs[0] == -1) != (mine[0] == -1))
+    return theirs[0] == -1;
+  return std::lexicographical_compare(mine + 16, mine + 22, theirs + 16, theirs + 22);
+}
+
+// Takes into `dataSet` each cell of `stored` (the same window) that KeepStoredCell keeps, record
+// and values. Returns how many were taken.
+int TakeStoredCells(DataSet &dataSet, const DataSet &stored) {
+  const int cols = dataSet.AllocatedCols();
+  const int rows = dataSet.AllocatedRows();
+  int taken = 0;
+  for (int p = 1; p <= StoredParms; ++p)
+    for (int t = 1; t <= StoredTimes; ++t) {
+      if (!KeepStoredCell(stored.HeaderRecord(p, t), dataSet.HeaderRecord(p, t)))
+        continue;
+      std::copy_n(stored.HeaderRecord(p, t), StoredItems, dataSet.HeaderRecord(p, t));
+      for (int c = 1; c <= cols; ++c)
+        std::copy_n(stored.GridColumn(p, t, c), rows + 1, dataSet.GridColumn(p, t, c));
+      ++taken;
+    }
+  return taken;
+}
+
+// Before a save writes the day's file `name` at `path`: whether what lies there is still what
+// this run read or wrote. A second program on the folder, or a sync tool bringing a newer copy,
+// may have stored cells in it that this run never saw; the save would write the memory's image
+// over them. Such a file is read again and its cells that this run did not replace are taken in
+// (and the pilot told), so that the save keeps them. A file that cannot be read is never written
+// over: the result says why, and the save must not go ahead. One that turns out damaged is noted
+// like one the loader refused, so that the save keeps it aside.
+std::optional<QString> TakeInChangesOnDisk(DataSet &dataSet, const QString &path,
+                                           const QString &name, Dialogs &dialogs,
+                                           const DataSetHooks &hooks) {
+  const std::optional<FileStamp> onDisk = StampOf(path);
+  if (!onDisk && !FileExists(path))
+    return std::nullopt; // nothing there to lose
+  if (onDisk && !onDisk->regular)
+    return std::nullopt; // no stored cells in it, and reading a FIFO would wait for ever
+  if (onDisk && name == dataSet.SourceFile && dataSet.SourceStamp == onDisk)
+    return std::nullopt;
+  if (dataSet.DamagedFiles.contains(path))
+    return std::nullopt;
+
+  QFile file(path);
+  std::optional<QByteArray> bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = ReadWholeFile(file);
+  if (!bytes)
+    return QStringLiteral("the file there cannot be read (") + file.errorString() +
+           QStringLiteral("), so it is left as it is and nothing stored in it is lost. This "
+                          "run's data stay unsaved until it can be read");
+  DataSet stored;
+  if (const auto error =
+          DecodeDataSetFile(*bytes, dataSet.AllocatedCols(), dataSet.AllocatedRows(), stored)) {
+    dataSet.DamagedFiles.append(path);
+    dialogs.Message(QStringLiteral("The data set ") + path +
+                    QStringLiteral(" was changed on disk after it was read, and is damaged: ") +
+                    *error + QStringLiteral(". It is kept in the same folder as \"") +
+                    QFileInfo(DamagedCopyPath(path)).fileName() + QStringLiteral("\"."));
+    return std::nullopt;
+  }
+  const int taken = TakeStoredCells(dataSet, stored);
+  if (taken > 0) {
+    dialogs.Message(QStringLiteral("The data set ") + path +
+                    QStringLiteral(" was changed on disk after it was read. Its ") +
+                    QString::number(taken) +
+                    QStringLiteral(" cells that this run did not replace are kept in it, with "
+                                   "the new ones."));
+    if (hooks.RedrawZizadez)
+      hooks.RedrawZizadez();
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 QStringList DataSetFilesWhere(const QString &folder,
@@ -280,9 +362,14 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   const QString folder = DataSetFolder(appDir);
   const QString path = folder + name;
 
-  const QByteArray bytes = DataSetFileBytes(dataSet);
+  // Cells another program stored in the file meanwhile are taken in before the bytes are made.
+  const std::optional<QString> unreadable =
+      TakeInChangesOnDisk(dataSet, path, name, dialogs, hooks);
+  const QByteArray bytes = unreadable ? QByteArray() : DataSetFileBytes(dataSet);
   QString error;
-  if (bytes.isEmpty()) {
+  if (unreadable) {
+    error = *unreadable;
+  } else if (bytes.isEmpty()) {
     error = QStringLiteral("out of memory while compressing");
   } else if (const auto keepError = KeepDamagedFiles(dataSet, folder, stem)) {
     error = *keepError;
@@ -299,6 +386,7 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
     return false;
   }
   dataSet.SourceFile = name;
+  dataSet.SourceStamp = StampOf(path);
 
   if (hooks.ShowDownloadStatus)
     hooks.ShowDownloadStatus(name);
@@ -384,6 +472,7 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
                     file.errorString());
     return false;
   }
+  const std::optional<FileStamp> stamp = StampOf(file);
   const std::optional<QByteArray> bytes = ReadWholeFile(file);
   if (!bytes) {
     dialogs.Message(QStringLiteral("Could not read the data set ") + path + QStringLiteral(": ") +
@@ -402,6 +491,7 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
   }
   dataSet.DamagedFiles.removeAll(path);
   dataSet.SourceFile = name;
+  dataSet.SourceStamp = stamp;
   return true;
 }
 
@@ -504,21 +594,28 @@ ProviderWindowDay AdoptProviderWindow(DataSet &dataSet, Selection &selection, co
   if (dataSet.SourceFile == name)
     return ProviderWindowDay::Kept;
   const QString folder = DataSetFolder(appDir);
+  const QString path = folder + name;
   // What is in memory is another window's file of the day, another day, or a day not stored.
   // Nothing of it may go into the file of this window, nor replies of this window into it.
   const std::optional<DataSetNameParts> source = ParseDataSetFileName(dataSet.SourceFile);
   const bool otherWindowOfDay = !dataSet.NoDataRead && source && source->stem == stem;
-  if (FileExists(folder + name) && !dataSet.DamagedFiles.contains(folder + name)) {
-    // Unsaved cells of the other window go to their own file first.
-    if (!otherWindowOfDay || SaveDataSetFile(dataSet, selection, tables, appDir, dialogs, hooks)) {
-      if (hooks.ShowDownloadStatus)
-        hooks.ShowDownloadStatus(name);
-      if (LoadDataSetFile(dataSet, appDir, name, dialogs)) {
-        dataSet.NoDataRead = false;
-        ShowLoadedDay(dataSet, selection, tables, hooks);
-        return ProviderWindowDay::Loaded;
-      }
+  // Unsaved cells of the other window go to their own file before the day is taken from it. When
+  // that save fails, its message has told the pilot; the day stays as it is, and no batch may
+  // file this window's replies into it or start this window's day afresh.
+  if (otherWindowOfDay && !SaveDataSetFile(dataSet, selection, tables, appDir, dialogs, hooks))
+    return ProviderWindowDay::Refused;
+  if (FileExists(path) && !dataSet.DamagedFiles.contains(path)) {
+    if (hooks.ShowDownloadStatus)
+      hooks.ShowDownloadStatus(name);
+    if (LoadDataSetFile(dataSet, appDir, name, dialogs)) {
+      dataSet.NoDataRead = false;
+      ShowLoadedDay(dataSet, selection, tables, hooks);
+      return ProviderWindowDay::Loaded;
     }
+    // A file that could not be read (its message named it) would only have its cells replaced
+    // by a day started afresh; a damaged one is kept aside by the save, as ever.
+    if (!dataSet.DamagedFiles.contains(path))
+      return ProviderWindowDay::Refused;
   }
   if (!otherWindowOfDay)
     return ProviderWindowDay::Kept;

@@ -52,8 +52,11 @@ QByteArray DataSetFileBytes(const DataSet &dataSet);
 // Saves the data set when it holds unsaved data: back to the file it was loaded from, or, for a
 // day not stored yet, under the name of the current region, selected date (or YearOverride) and
 // its window. The old file is replaced only once the new one is completely written; files of
-// that day the loader refused as damaged are first moved aside (KeepDamagedFiles). A successful
-// save makes the written file the data set's SourceFile.
+// that day the loader refused as damaged are first moved aside (KeepDamagedFiles). A file there
+// that is not the one this run read or wrote (another program or a sync tool stored cells in it
+// since) is read again first, and its cells that this run did not replace are taken in and kept;
+// one that cannot be read is never replaced. A successful save makes the written file the data
+// set's SourceFile.
 // Returns false when a write failed; the message has then been shown and the data set still
 // counts as unsaved.
 bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,
@@ -84,14 +87,17 @@ bool ReadBinData(DataSet &dataSet, Selection &selection, const Tables &tables,
 enum class ProviderWindowDay {
   Kept,      // the data set in memory already is the day's file of that window
   Loaded,    // that window's file of the day was loaded and shown in its place
-  NotStored, // the day has no readable file of that window: it counts as not stored
+  NotStored, // the day has no file of that window (or a damaged one): it counts as not stored
+  Refused,   // nothing was switched: the day in memory could not be saved, or that window's file
+             // could not be read; the message has named the file, and no batch may run
 };
 
 // A date probe found that the provider now sends the map's region under a window of cols x rows
 // points. That window's file is the selected day's data from now on: it is loaded when the data
 // set in memory is another window's file of the day, and when there is none the day counts as
-// not stored (NoDataRead), so that the first file received starts it afresh. Files of other
-// windows are never written. The window is remembered for the next ReadBinData of the region.
+// not stored (NoDataRead), so that the first file received starts it afresh. Unsaved cells of
+// another window's file of the day are saved to that file first; no other file is written. The
+// window is remembered for the next ReadBinData of the region.
 ProviderWindowDay AdoptProviderWindow(DataSet &dataSet, Selection &selection, const Tables &tables,
                                       const QString &appDir, Dialogs &dialogs,
                                       const DataSetHooks &hooks, int cols, int rows);

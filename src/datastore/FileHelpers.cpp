@@ -26,6 +26,30 @@ std::optional<QByteArray> ReadWholeFile(QFile &file) {
   return bytes;
 }
 
+namespace {
+
+FileStamp StampOfStat(const struct stat &info) {
+  return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                   qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                   S_ISREG(info.st_mode)};
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOf(const QString &path) {
+  struct stat info {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+    return std::nullopt;
+  return StampOfStat(info);
+}
+
+std::optional<FileStamp> StampOf(const QFile &file) {
+  struct stat info {};
+  if (file.handle() < 0 || ::fstat(file.handle(), &info) != 0)
+    return std::nullopt;
+  return StampOfStat(info);
+}
+
 bool FileExists(const QString &path) {
   if (path.isEmpty())
     return false;

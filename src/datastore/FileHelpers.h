@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -13,6 +14,22 @@ namespace kelvara {
 // Whether a file is there. Only a plain "not found" answers false: an unreadable file or a
 // folder that cannot be searched counts as present, so that no caller overwrites it.
 bool FileExists(const QString &path);
+
+// One version of a file on disk: where it lies (device and inode), its size and when it was last
+// written, to the nanosecond. A file replaced since (a save by rename, a sync tool's newer copy)
+// or written in place has another stamp; a stat costs far less than reading the file again.
+struct FileStamp {
+  quint64 device = 0;
+  quint64 inode = 0;
+  qint64 size = -1;
+  qint64 modifiedNs = 0;
+  bool regular = false; // a plain file, not a folder, a FIFO or a device
+  bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file at `path`, or of the open file `file`; nothing when it cannot be had.
+std::optional<FileStamp> StampOf(const QString &path);
+std::optional<FileStamp> StampOf(const QFile &file);
 
 // The whole of an open file, read with one call for its size: on files of megabytes several
 // times quicker than QIODevice::readAll. Nothing when the read fails or comes up short.

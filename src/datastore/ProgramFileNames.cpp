@@ -8,7 +8,7 @@ namespace {
 
 const QStringList &ProgramFileStems() {
   static const QStringList stems = {
-      QStringLiteral("program"),                // program.ini
+      QStringLiteral("program"),                // program.ini, and program.lock while it runs
       QStringLiteral("RUC20"),                  // RUC20.bin, the model grid
       QStringLiteral("Default Map"),            // the template of imported maps' settings
       QStringLiteral("Default scales"),         // the template of every map's colour scales

@@ -320,8 +320,13 @@ void GetDataForDate(DownloadRunContext &ctx) {
 
   // The day's file is the one of the window the provider sends it under now.
   const auto batch = [&](const ForecastDay &day) {
-    if (day.cols > 0)
-      Run(ctx.hooks.UseProviderWindow, day.cols, day.rows);
+    // A day that could not be switched stays as it is: its replies would go into another
+    // window's day, or a day started afresh would be saved over a file that could not be read.
+    if (day.cols > 0 && ctx.hooks.UseProviderWindow &&
+        !ctx.hooks.UseProviderWindow(day.cols, day.rows)) {
+      run.RequestPrefix.clear();
+      return;
+    }
     GetYellowData(ctx);
   };
   if (SameDay(sel, current)) {

@@ -52,8 +52,9 @@ struct DownloadRunHooks {
 
   // The date probe found the selected day on the provider, sent under a window of cols x rows
   // points: that window's file is the day's data for the batch (another window's file of the day
-  // is neither added to nor written).
-  std::function<void(int cols, int rows)> UseProviderWindow;
+  // is neither added to nor written). False when the day could not be switched to it (a failed
+  // save or an unreadable file, already told): the batch is then not run.
+  std::function<bool(int cols, int rows)> UseProviderWindow;
   std::function<void()> SaveDataSetFile;
   std::function<void()> putprogramini;
   std::function<void()> Beep;

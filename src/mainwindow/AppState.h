@@ -23,7 +23,10 @@
 #include "mapview/TurnpointState.h"
 #include "platform/SecretBox.h"
 
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 namespace kelvara {
 
@@ -68,6 +71,8 @@ struct AppState {
   float PointerOffset = 0; // half the signed width of colour-scale pointer 1, twips
   float FormScale = 15;    // twips per pixel of the main window
   bool EndingProgram = false; // the import window is ending the program
+  // Held from the start-up on, for as long as the state lives: the program folder is this run's.
+  std::unique_ptr<QLockFile> FolderLock;
 };
 
 } // namespace kelvara

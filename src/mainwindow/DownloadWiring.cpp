@@ -91,11 +91,13 @@ DownloadRunner::DownloadRunner(AppState &state, ForecastViewer &viewer, Dialogs 
                     viewer_.DataSetCalls());
   };
   h.UseProviderWindow = [this, &dialogs, &avail](int cols, int rows) {
+    const ProviderWindowDay day =
+        AdoptProviderWindow(state_.dataSet, state_.selection, state_.tables, state_.AppDir,
+                            dialogs, viewer_.DataSetCalls(), cols, rows);
     // A day that no longer counts as stored is fetched afresh: its cells start grey.
-    if (AdoptProviderWindow(state_.dataSet, state_.selection, state_.tables, state_.AppDir,
-                            dialogs, viewer_.DataSetCalls(), cols, rows) ==
-        ProviderWindowDay::NotStored)
+    if (day == ProviderWindowDay::NotStored)
       Allgrey(avail);
+    return day != ProviderWindowDay::Refused;
   };
   h.putprogramini = [&viewer] { RunHook(viewer.Map().hooks.putprogramini); };
 

@@ -59,11 +59,39 @@ QString ReadSoundingTemplate(const QString &appDir, Dialogs &dialogs) {
   throw ProgramEnd(text);
 }
 
+void TakeProgramFolder(AppState &state, Dialogs &dialogs) {
+  const QString path = state.AppDir + FolderLockFileName;
+  if (state.FolderLock && state.FolderLock->fileName() == path)
+    return;
+  auto lock = std::make_unique<QLockFile>(path);
+  // Age alone never makes it stale: a program may run for days. Only a holder that is gone does.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) {
+    state.FolderLock = std::move(lock);
+    return;
+  }
+  if (lock->error() != QLockFile::LockFailedError)
+    return;
+  qint64 pid = 0;
+  QString host;
+  QString application;
+  const bool known = lock->getLockInfo(&pid, &host, &application);
+  const QString text =
+      QStringLiteral("Kelvara is already running on the program folder %1%2. Only one Kelvara at "
+                     "a time can use a program folder, so this one ends without changing any of "
+                     "its files.")
+          .arg(QDir::toNativeSeparators(state.AppDir),
+               known ? QStringLiteral(" (process %1)").arg(pid) : QString());
+  dialogs.Message(text, MsgButtons::Ok, QStringLiteral("Kelvara"), MsgIcon::Critical);
+  throw ProgramEnd(text);
+}
+
 void RunStartup(AppState &state, const QString &programFolder, const QString &caption,
                 Dialogs &dialogs, const Clock &clock, const StartupHooks &hooks) {
   Call(hooks.AllocateTaskTable);
   Call(hooks.SetGetForecastTooltip, GetForecastTooltip);
   state.AppDir = NormaliseAppDir(programFolder);
+  TakeProgramFolder(state, dialogs);
   Call(hooks.ReadAvailabilityTable);
   state.CirclesState = QStringLiteral("Hide Circles");
   state.SoundingTemplate = ReadSoundingTemplate(state.AppDir, dialogs);

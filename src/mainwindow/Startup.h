@@ -40,6 +40,9 @@ struct ShutdownHooks {
 };
 
 inline const QString SoundingFileName = QStringLiteral("SoundingURL.txt");
+// The lock that makes a program folder one running program's; the stem is one the program keeps
+// for itself (ProgramKeepsName), so no map can take the name.
+inline const QString FolderLockFileName = QStringLiteral("program.lock");
 inline const QString GetForecastTooltip = QStringLiteral(
     "If you think that you should see more yellow data to retrieve at any time, increase the "
     "'Minutes before ideal time'.  Since 6hr forecasts are the shortest, they will never go yellow.");
@@ -51,7 +54,15 @@ QString NormaliseAppDir(const QString &folder);
 // names it and ends the program (ProgramEnd).
 QString ReadSoundingTemplate(const QString &appDir, Dialogs &dialogs);
 
-// The main window's start-up: fills the state, reads program.ini (which may ask for the account)
+// Takes the program folder (AppDir) for this run: two programs on one folder would each write
+// their own image of the same day's file, program.ini and the map's files over the other's. A lock
+// left by a program that ended without releasing it (a crash) is taken over. When another running
+// program holds it, shows a message that says so and ends the program (ProgramEnd) before any
+// file is written. A folder that cannot hold the lock at all is left to the messages of the files
+// that then cannot be written.
+void TakeProgramFolder(AppState &state, Dialogs &dialogs);
+
+// The main window's start-up: fills the state, takes the program folder (TakeProgramFolder), reads program.ini (which may ask for the account)
 // and calls the hooks in order. Throws ProgramEnd, after its message, when the program cannot run.
 void RunStartup(AppState &state, const QString &programFolder, const QString &caption,
                 Dialogs &dialogs, const Clock &clock, const StartupHooks &hooks);

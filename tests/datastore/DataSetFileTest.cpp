@@ -6,6 +6,7 @@
 #include "datastore/Selection.h"
 #include "datastore/Tables.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/FileRights.h"
 #include "support/TempProgramDir.h"
 
 #include "QtPrinters.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -738,6 +740,96 @@ TEST_F(DataSetFiles, ASaveKeepsADamagedFileOfTheSameDayUnderAnotherWindow) {
   dialogs.Clear();
   ASSERT_TRUE(Read(loaded));
   ExpectSame(dataSet, loaded, ParmCount, DataSet::ItemsUsed);
+}
+
+// A file that another program (or a sync tool) saved after this run read it: the save keeps, of
+// each cell, the stored data over an error record or nothing, and of two of a kind the one
+// received later; the pilot is told how many came from the file. One that cannot be read is not
+// replaced at all, until it can be.
+TEST_F(DataSetFiles, ASaveKeepsWhatAnotherProgramStoredAndNeverReplacesAFileItCannotRead) {
+  constexpr std::int16_t Nothing = 0, Stored = -1, Wrong = 4;
+  struct Cell {
+    std::int16_t status;
+    std::int16_t minute; // of the receipt
+  };
+  const struct {
+    const char *what;
+    Cell mine, theirs;
+    bool theirsKept;
+  } cases[] = {
+      {"only the other program has it", {Nothing, 0}, {Stored, 10}, true},
+      {"this run received it later", {Stored, 20}, {Stored, 10}, false},
+      {"the other program received it later", {Stored, 10}, {Stored, 20}, true},
+      {"this run got a wrong file", {Wrong, 30}, {Stored, 10}, true},
+      {"the other program got a wrong file", {Stored, 10}, {Wrong, 30}, false},
+      {"two wrong files, this run's later", {Wrong, 30}, {Wrong, 20}, false},
+      {"only this run has it", {Stored, 10}, {Nothing, 0}, false},
+  };
+  const auto put = [](DataSet &day, int t, Cell cell, std::int16_t value) {
+    std::int16_t *record = day.HeaderRecord(3, t);
+    std::fill(record, record + DataSet::ItemsUsed, std::int16_t(0));
+    if (cell.status == Nothing)
+      return;
+    const std::int16_t items[DataSet::ItemsUsed] = {
+        cell.status, 3, 15, 4, 15, 2010, 5, 11, 6, 1, 9, 0, 1, 2, 1, 2, 2010, 4, 15, 9, cell.minute, 0};
+    std::copy(items, items + DataSet::ItemsUsed, record);
+    day.CellGrid(3, t, 2, 2) = value;
+  };
+  dataSet.Allocate(2, 2);
+  dataSet.DataChanged = true;
+  ASSERT_TRUE(Save());
+  const QString path = dir.File(Folder + Stem + QStringLiteral("_2C_2R.zzd"));
+
+  DataSet other;
+  ASSERT_TRUE(LoadDataSetFile(other, dir.Path(), QFileInfo(path).fileName(), dialogs));
+  int fromFile = 0;
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    put(other, i + 1, cases[i].theirs, std::int16_t(100 + i));
+    put(dataSet, i + 1, cases[i].mine, std::int16_t(200 + i));
+    fromFile += cases[i].theirsKept;
+  }
+  other.DataChanged = true;
+  ASSERT_TRUE(SaveDataSetFile(other, selection, tables, dir.Path(), dialogs, hooks));
+  const QByteArray theirBytes = dir.Read(Folder + QFileInfo(path).fileName());
+
+  dataSet.DataChanged = true;
+  {
+    const test::WithoutRootFileRights rights;
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    EXPECT_FALSE(Save());
+  }
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  ASSERT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_EQ(dialogs.Texts()[0],
+            "Could not save the data set " + path +
+                ": the file there cannot be read (Permission denied), so it is left as it is and "
+                "nothing stored in it is lost. This run's data stay unsaved until it can be read");
+  EXPECT_TRUE(dataSet.DataChanged);
+  EXPECT_EQ(dir.Read(Folder + QFileInfo(path).fileName()), theirBytes);
+
+  dialogs.Clear();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList{"The data set " + path + " was changed on disk after it was read. Its " +
+                        QString::number(fromFile) +
+                        " cells that this run did not replace are kept in it, with the new ones."});
+  DataSet saved;
+  ASSERT_TRUE(LoadDataSetFile(saved, dir.Path(), QFileInfo(path).fileName(), dialogs));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const Cell kept = cases[i].theirsKept ? cases[i].theirs : cases[i].mine;
+    EXPECT_EQ(saved.CellHeader(3, i + 1, 0), kept.status);
+    EXPECT_EQ(saved.CellHeader(3, i + 1, 20), kept.minute);
+    if (kept.status != Nothing) {
+      EXPECT_EQ(saved.CellGrid(3, i + 1, 2, 2), (cases[i].theirsKept ? 100 : 200) + i);
+    }
+    EXPECT_EQ(dataSet.CellHeader(3, i + 1, 20), kept.minute) << "the window shows what was saved";
+  }
+
+  dialogs.Clear();
+  dataSet.DataChanged = true;
+  ASSERT_TRUE(Save());
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << "its own file is the one it wrote";
 }
 
 TEST_F(DataSetFiles, FailedSaveKeepsTheDataUnsaved) {

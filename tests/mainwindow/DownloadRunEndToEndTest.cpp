@@ -368,7 +368,8 @@ TEST_P(FilesBesideTheDay, AreNeitherLoadedNorWrittenAndTheDayKeepsItsHours) {
   EXPECT_EQ(state.bar.DateCombo.Items.mid(2), QStringList({"Tue_Apr_20_2010"}));
 
   // Started again, before any probe, the program shows what was saved, not the file that sorts
-  // first.
+  // first. The first program has ended: the folder is free for the next.
+  state.FolderLock.reset();
   AppState again;
   again.secrets = SecretBox(dir.File("keys"));
   again.download.ProviderBase = state.download.ProviderBase;

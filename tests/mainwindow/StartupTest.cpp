@@ -11,7 +11,9 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -193,6 +195,81 @@ TEST_F(StartupRun, MissingOrEmptySoundingFileEndsTheStartWithItsName) {
     EXPECT_TRUE(dialogs.Texts()[0].contains("SoundingURL.txt"));
     EXPECT_EQ(calls, QStringList({"task", "tooltip", "availability"}));
     EXPECT_FALSE(dir.Exists("program.ini"));
+  }
+}
+
+// One running program per program folder. A second start on a folder another program holds says
+// so and ends before it writes any file; a lock whose program is gone (a crash left it) is taken
+// over; and the folder is free again once its program has ended.
+TEST(Startup, AProgramFolderIsOneRunningProgramsAndALockLeftByACrashIsTakenOver) {
+  enum class Holder { RunningProgram, CrashedProgram, EndedProgram };
+  const struct {
+    const char *what;
+    Holder holder;
+    bool starts;
+  } cases[] = {
+      {"another program runs on the folder", Holder::RunningProgram, false},
+      {"the program before crashed", Holder::CrashedProgram, true},
+      {"the program before ended", Holder::EndedProgram, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempProgramDir dir;
+    test::TempProgramDir keyHome;
+    dir.CopyShipped(QStringLiteral("SoundingURL.txt"));
+    for (const char *f : SampleFiles)
+      dir.Write(f, "sample");
+    const QString lockPath = dir.File(FolderLockFileName);
+    ScriptedDialogs dialogs;
+    AppState first;
+    first.AppDir = dir.Path();
+    TakeProgramFolder(first, dialogs);
+    ASSERT_TRUE(first.FolderLock && first.FolderLock->isLocked());
+    if (c.holder == Holder::EndedProgram)
+      first.FolderLock.reset();
+    if (c.holder == Holder::CrashedProgram) {
+      // The lock as a program left it that is no longer running.
+      QProcess gone;
+      gone.start(QStringLiteral("true"), {});
+      ASSERT_TRUE(gone.waitForStarted());
+      const qint64 pid = gone.processId();
+      ASSERT_TRUE(gone.waitForFinished());
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      QList<QByteArray> lines = file.readAll().split('\n');
+      file.close();
+      first.FolderLock->unlock();
+      first.FolderLock.reset();
+      lines[0] = QByteArray::number(pid);
+      dir.Write(FolderLockFileName, lines.join('\n'));
+    }
+    QStringList folderBefore = QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    AppState second;
+    second.secrets = SecretBox(keyHome.File("kelvara"));
+    const FixedClock clock(QDateTime(QDate(2010, 4, 15), QTime(8, 0)));
+    dialogs.AnswerInput("pilot");
+    dialogs.AnswerInput("pw");
+    if (!c.starts) {
+      EXPECT_THROW(RunStartup(second, dir.Path(), "Kelvara", dialogs, clock, {}), ProgramEnd);
+      ASSERT_EQ(dialogs.Texts().size(), 1) << "no account question before the end";
+      EXPECT_EQ(dialogs.Texts()[0],
+                QString("Kelvara is already running on the program folder %1 (process %2). Only "
+                        "one Kelvara at a time can use a program folder, so this one ends without "
+                        "changing any of its files.")
+                    .arg(QDir::toNativeSeparators(dir.Path()))
+                    .arg(QCoreApplication::applicationPid()));
+      EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
+      EXPECT_TRUE(first.FolderLock->isLocked()) << "the running program keeps its folder";
+      continue;
+    }
+    RunStartup(second, dir.Path(), "Kelvara", dialogs, clock, {});
+    EXPECT_TRUE(dir.Exists("program.ini"));
+    ASSERT_TRUE(second.FolderLock);
+    EXPECT_TRUE(second.FolderLock->isLocked());
+    QFile file(lockPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
   }
 }
 
