@@ -243,8 +243,10 @@ TEST_F(SnapshotsTest, AFailedReloadOrOneDuringADownloadLeavesTheDataSetAlone) {
   EXPECT_TRUE(dialogs.Texts().first().startsWith("A download is in progress"));
   downloading = false;
 
-  // The temporary file's place is taken, so the copy cannot be made.
-  QDir().mkpath(Folder() + zzd + ".copying/blocked");
+  // The listed snapshot became a folder since (tests may run as root, whom no permission
+  // stops), so the copy cannot be made.
+  ASSERT_TRUE(QFile::remove(Folder() + snap0900));
+  QDir().mkpath(Folder() + snap0900 + "/blocked");
   snaps.File1_Click(0);
   ASSERT_EQ(dialogs.Texts().size(), 2);
   EXPECT_TRUE(dialogs.Texts().last().startsWith("Could not reload the snapshot " + Folder() +
