@@ -112,7 +112,8 @@ protected:
   // batch runs and saves. Every other message is acknowledged.
   void RunTheDay(const QStringList &told) {
     for (const QString &text : told)
-      dialogs.AnswerMessage(text == GetOffer || text == UpdateOffer ? MsgResult::Yes : MsgResult::Ok);
+      dialogs.AnswerMessage(text == GetOffer || text == UpdateOffer ? MsgResult::Yes
+                                                                    : MsgResult::Ok);
     StartupHooks start;
     start.BuildTables = [this] { viewer.BuildTables(); };
     start.BuildMapList = [this] { viewer.BuildMapList(); };

@@ -103,7 +103,8 @@ TEST(FileReplace, WritesWholeOrLeavesEverythingAsItWas) {
 }
 
 TEST(FileReplace, TemporaryNamesFollowOneRuleThatNoOtherNameFollows) {
-  for (const QString &name : {QStringLiteral("Mifflin.ini"), QStringLiteral("NE_100420_Tue_Apr_20_51C_51R.zzd")}) {
+  for (const QString &name :
+       {QStringLiteral("Mifflin.ini"), QStringLiteral("NE_100420_Tue_Apr_20_51C_51R.zzd")}) {
     const QString temporary = TemporarySaveName(name);
     EXPECT_TRUE(temporary.startsWith(name + ".kelvara-tmp-")) << temporary.toStdString();
     EXPECT_TRUE(IsTemporarySaveName(temporary)) << temporary.toStdString();
