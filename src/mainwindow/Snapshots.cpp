@@ -34,7 +34,8 @@ void MakeNewestOfDay(const QString &folder, const QString &name) {
       newest = std::max(newest, LastModified(folder + other));
   if (!newest.isValid() || LastModified(folder + name) > newest)
     return;
-  // Whole seconds, as the snapshot names count them.
+  // Whole seconds, as the snapshot names count them. Should the time not take, the snapshot is
+  // still back in its file; only the choice among the day's windows stays as it was.
   const timespec times[2] = {{0, UTIME_OMIT}, {time_t(newest.toSecsSinceEpoch() + 1), 0}};
   ::utimensat(AT_FDCWD, QFile::encodeName(folder + name).constData(), times, 0);
 }
