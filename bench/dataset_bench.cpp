@@ -41,6 +41,10 @@ std::unique_ptr<DataSet> SmoothDataSet(int filledTimes) {
     for (int t = 1; t <= filledTimes; ++t) {
       for (int i = 0; i < DataSet::ItemsUsed; ++i)
         d->CellHeader(p, t, i) = static_cast<std::int16_t>(i == 0 ? -1 : p + t + i);
+      // Received for the day the folder files it under (15 April 2010), as every stored cell is.
+      d->CellHeader(p, t, 3) = 4;
+      d->CellHeader(p, t, 4) = 15;
+      d->CellHeader(p, t, 5) = 2010;
       // Received for the whole model grid, the window the data set has.
       d->CellHeader(p, t, 12) = 1;
       d->CellHeader(p, t, 13) = GridCols;
@@ -63,7 +67,7 @@ struct Folder {
   Selection selection;
   ScriptedDialogs dialogs;
   QByteArray body;       // the uncompressed body of the data set's file
-  QByteArray zlibStream; // zlib's compress of it
+  QByteArray zlibStream; // zlib's compress of it, its cells dated the later day
   QString name;          // the data set's file, written by the program
   QString zlibName;      // the same day written by zlib, under the name of a later day
 
@@ -90,10 +94,14 @@ struct Folder {
     if (codec.DecompressString(body, file.left(10).trimmed().toLongLong()) != Z_OK)
       std::abort();
 
-    uLongf size = compressBound(uLong(body.size()));
+    // Under the later day's name its cells say that day, or the loader would refuse them.
+    QByteArray laterDay = body;
+    for (int record = 0; record < ParmCount * TimeCount; ++record)
+      laterDay[qsizetype(record) * 2 * DataSet::ItemsUsed + 2 * 4] = 16;
+    uLongf size = compressBound(uLong(laterDay.size()));
     zlibStream = QByteArray(qsizetype(size), Qt::Uninitialized);
     if (compress(reinterpret_cast<Bytef *>(zlibStream.data()), &size,
-                 reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size())) != Z_OK)
+                 reinterpret_cast<const Bytef *>(laterDay.constData()), uLong(laterDay.size())) != Z_OK)
       std::abort();
     zlibStream.truncate(qsizetype(size));
     zlibName = DataSetFileName(DataSetStem(tables, 2, 2010, 4, 16, 6), GridCols, GridRows);

@@ -67,7 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   dataSet.CellGrid(1, 1, 1, 1) = 4242;
   dataSet.NCols = 1;
   dataSet.NRows = 1;
-  const auto error = DecodeDataSetFile(bytes, cols, rows, dataSet);
+  DataSetNameParts name;
+  name.year = 2010;
+  name.month = 4;
+  name.day = 15;
+  name.cols = cols;
+  name.rows = rows;
+  const auto error = DecodeDataSetFile(bytes, name, dataSet);
   if (error) {
     fuzz::Require(!error->isEmpty(), "a refusal without a reason");
     fuzz::Require(dataSet.AllocatedCols() == 1 && dataSet.CellGrid(1, 1, 1, 1) == 4242 &&
@@ -77,15 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Require(dataSet.AllocatedCols() == cols && dataSet.AllocatedRows() == rows &&
                       dataSet.NCols == cols && dataSet.NRows == rows,
                   "a loaded file left another window");
-    // The painter places each cell's values by the window its status record names.
+    // The painter places each cell's values by the window its status record names, and the
+    // date list shows them as the day of the file's name.
     for (int p = 1; p <= ParmCount; ++p)
       for (int t = 1; t <= TimeCount; ++t) {
         const std::int16_t *record = dataSet.HeaderRecord(p, t);
-        if (record[0] == -1)
-          fuzz::Require(record[12] >= 1 && record[13] <= GridCols && record[14] >= 1 &&
-                            record[15] <= GridRows && record[13] - record[12] + 1 == cols &&
-                            record[15] - record[14] + 1 == rows,
-                        "a loaded cell names another window than its file's");
+        if (record[0] != -1)
+          continue;
+        fuzz::Require(record[12] >= 1 && record[13] <= GridCols && record[14] >= 1 &&
+                          record[15] <= GridRows && record[13] - record[12] + 1 == cols &&
+                          record[15] - record[14] + 1 == rows,
+                      "a loaded cell names another window than its file's");
+        fuzz::Require(record[3] == name.month && record[4] == name.day &&
+                          record[5] % 100 == name.year % 100,
+                      "a loaded cell is of another day than its file's");
       }
   }
   return 0;

@@ -11,13 +11,13 @@
 #include "datastore/TextHelpers.h"
 #include "datastore/UtcOffset.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -79,13 +79,21 @@ QString RegionField(const Tables &tables, int region, int column) {
 }
 
 // The status records at the head of a decoded body (parms x times records of `items` values)
-// against the window of the file's name. A cell with data names the model-grid window its values
+// against the day and the window of the file's name.
+//
+// A cell with data names the day it was received for (items 3..5: month, day, year). A file of
+// another day under this day's name (a copy, a link, a file renamed by hand) would show that
+// day's forecasts as this day's, and a save would add this day's cells to it. The year is
+// compared by the two digits the name keeps of it.
+// A cell with data names the model-grid window its values
 // were received for (items 12..15: first and last column, first and last row); the painter places
 // every value by it. Each such cell must name one and the same window, inside the model grid and
 // of the name's size: a file renamed to another window of as many points (51 x 50 as 50 x 51)
 // has the right length but would show every value at another place.
-std::optional<QString> StoredWindowMismatch(const char *body, int parms, int times, int items,
-                                            int cols, int rows) {
+std::optional<QString> StoredCellsMismatch(const char *body, int parms, int times, int items,
+                                           const DataSetNameParts &name) {
+  const int cols = name.cols;
+  const int rows = name.rows;
   constexpr std::int16_t Stored = -1;
   std::int16_t first[4] = {};
   bool seen = false;
@@ -96,6 +104,16 @@ std::optional<QString> StoredWindowMismatch(const char *body, int parms, int tim
       body += 2 * items;
       if (record[0] != Stored)
         continue;
+      if (record[3] != name.month || record[4] != name.day ||
+          (record[5] % 100 + 100) % 100 != name.year % 100)
+        return QStringLiteral("its cells are of %1 %2 %3, not of the day its name gives, %4 %5 %6")
+            .arg(MonthAbbrev(record[3]).isEmpty() ? QString::number(record[3])
+                                                   : MonthAbbrev(record[3]))
+            .arg(record[4])
+            .arg(record[5])
+            .arg(MonthAbbrev(name.month))
+            .arg(name.day)
+            .arg(name.year);
       // A layout with fewer items has no window to give, which no cell with data may lack.
       std::int16_t window[4] = {};
       for (int i = 0; i < 4 && 12 + i < items; ++i)
@@ -375,9 +393,8 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
     error = *keepError;
   } else {
     QDir().mkpath(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-      error = file.errorString();
+    if (const auto writeError = WriteFileReplacing(path, bytes))
+      error = *writeError;
   }
   if (!error.isEmpty()) {
     dataSet.DataChanged = true;
@@ -395,8 +412,10 @@ bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &table
   return true;
 }
 
-std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int rows,
+std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, const DataSetNameParts &name,
                                          DataSet &dataSet) {
+  const int cols = name.cols;
+  const int rows = name.rows;
   // The program never saves a data set without a window, so a name that gives none (0, or no
   // number where the window stands) is no name of a data set.
   if (cols < 1 || rows < 1)
@@ -435,7 +454,7 @@ std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int 
   if (DataSetCodec().Decompress(bytes.constData() + streamStart, bytes.size() - streamStart,
                                 body.get(), qsizetype(needed)) != 0)
     return QStringLiteral("its data do not decompress to the length its size field gives");
-  if (const auto mismatch = StoredWindowMismatch(body.get(), parms, times, items, cols, rows))
+  if (const auto mismatch = StoredCellsMismatch(body.get(), parms, times, items, name))
     return mismatch;
 
   dataSet.AllocateToFill(cols, rows, parms, times);
@@ -479,7 +498,7 @@ bool LoadDataSetFile(DataSet &dataSet, const QString &appDir, const QString &nam
                     file.errorString());
     return false;
   }
-  if (const auto error = DecodeDataSetFile(*bytes, parts->cols, parts->rows, dataSet)) {
+  if (const auto error = DecodeDataSetFile(*bytes, *parts, dataSet)) {
     if (!dataSet.DamagedFiles.contains(path))
       dataSet.DamagedFiles.append(path);
     dialogs.Message(QStringLiteral("The data set ") + path +

@@ -62,10 +62,11 @@ QByteArray DataSetFileBytes(const DataSet &dataSet);
 bool SaveDataSetFile(DataSet &dataSet, Selection &selection, const Tables &tables,
                      const QString &appDir, Dialogs &dialogs, const DataSetHooks &hooks);
 
-// Decodes .zzd bytes (either layout) for a window of cols x rows into `dataSet`; the body must be
-// exactly as long as that window and the file's counts need. Returns why the bytes were refused,
-// or nothing when they were loaded; a refused file leaves `dataSet` as it was.
-std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, int cols, int rows,
+// Decodes .zzd bytes (either layout) of the file `name` into `dataSet`; the body must be exactly
+// as long as the name's window and the file's counts need, and every cell with data must be of
+// the name's day and window. Returns why the bytes were refused, or nothing when they were
+// loaded; a refused file leaves `dataSet` as it was.
+std::optional<QString> DecodeDataSetFile(const QByteArray &bytes, const DataSetNameParts &name,
                                          DataSet &dataSet);
 
 // Loads the stored data set `name` (a file name inside the data-set folder, as the name rule

@@ -3,8 +3,8 @@
 #include "datastore/Constants.h"
 #include "datastore/ModelGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
-#include <QSaveFile>
 
 #include <charconv>
 #include <optional>
@@ -103,11 +103,9 @@ bool ZarnElev_Click(const QString &appDir, const ModelGrid &grid, Dialogs &dialo
   const QString window = QStringLiteral("%1_%2_%3_%4.txt").arg(x1).arg(x2).arg(y1).arg(y2);
   for (const ExportKind &e : Exports) {
     const QString path = appDir + QString::fromLatin1(e.prefix) + window;
-    QSaveFile file(path);
     const QByteArray text = ElevationExportText(grid, e.kind, x1, x2, y1, y2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-      dialogs.Message(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
-                      file.errorString());
+    if (const auto error = WriteFileReplacing(path, text)) {
+      dialogs.Message(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + *error);
       return false;
     }
   }

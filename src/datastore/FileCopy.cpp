@@ -1,6 +1,10 @@
 #include "datastore/FileCopy.h"
 
+#include "platform/FileReplace.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -19,8 +23,12 @@ std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &t
   namespace fs = std::filesystem;
   const fs::path source = NativePath(from);
   const fs::path target = NativePath(to);
-  fs::path temporary = target;
-  temporary += ".copying";
+  // As every write of the program: never through a link, and by a name the next start clears.
+  if (IsSymbolicLink(to))
+    return QStringLiteral("cannot replace ") + to +
+           QStringLiteral(": it is a symbolic link, and the program writes no file through a link");
+  const QFileInfo info(to);
+  const fs::path temporary = NativePath(info.dir().filePath(TemporarySaveName(info.fileName())));
 
   std::error_code ec;
   const auto failed = [&](const QString &what) -> std::optional<QString> {
@@ -32,7 +40,7 @@ std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &t
   const fs::file_time_type modified = fs::last_write_time(source, ec);
   if (ec)
     return failed(QStringLiteral("cannot read ") + from);
-  fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(source, temporary, fs::copy_options::none, ec);
   if (ec)
     return failed(QStringLiteral("cannot copy ") + from);
   fs::last_write_time(temporary, modified, ec);

@@ -8,7 +8,8 @@ namespace kelvara {
 // Copies `from` over `to` byte for byte and gives the copy the source's last-modified time
 // (snapshot names are stamped with it, so a copy that took the time of copying would never be
 // recognised as the same state). The bytes go to a temporary file beside `to`, renamed over it
-// only when complete: a failed copy leaves `to` as it was and no temporary file behind.
+// only when complete: a failed copy leaves `to` as it was and no temporary file behind. A `to`
+// that is a symbolic link is refused (WriteFileReplacing).
 // Returns why the copy failed, or nothing on success.
 std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &to);
 

@@ -6,10 +6,10 @@
 #include "datastore/ModelGrid.h"
 #include "datastore/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <bit>
 #include <cmath>
@@ -47,10 +47,7 @@ std::optional<QString> WriteModelGridFile(const QString &path, const ModelGrid &
   const QByteArray bytes = ModelGridFileBytes(grid);
   if (bytes.isEmpty())
     return QStringLiteral("out of memory while compressing");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return file.errorString();
-  return std::nullopt;
+  return WriteFileReplacing(path, bytes);
 }
 
 std::optional<QString> ReadModelGridFile(const QString &path, ModelGrid &grid) {

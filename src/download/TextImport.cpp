@@ -10,11 +10,11 @@
 #include "download/DownloadLogFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -116,15 +116,7 @@ bool RewriteWithCrLf(const QString &path, const QString &text) {
   QString converted = text;
   converted.replace(Lf, QStringLiteral("\r\n"));
   converted += QStringLiteral("\r\n");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  const QByteArray bytes = converted.toLatin1();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return !WriteFileReplacing(path, converted.toLatin1());
 }
 
 // Month, day and weekday of a header whose valid time reads like "Sat 08/03 1900Z(": from the

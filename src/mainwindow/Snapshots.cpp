@@ -8,8 +8,12 @@
 #include "platform/Dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kelvara {
@@ -17,6 +21,24 @@ namespace kelvara {
 namespace {
 
 QDateTime LastModified(const QString &path) { return QFileInfo(path).lastModified(); }
+
+// A snapshot put back keeps the time of the state it holds: snapshots are named by that time,
+// and "Reload Snapshot" knows the loaded state by it. But of a day stored under several windows
+// the loader takes the file written last, so a file of another window written since would be
+// shown in its place, now and at every later start. The file put back is made just newer than
+// the day's other files, and only when it is not already.
+void MakeNewestOfDay(const QString &folder, const QString &name) {
+  QDateTime newest;
+  for (const QString &other : DataSetFilesOfDay(folder, ParseDataSetFileName(name)->stem))
+    if (other != name)
+      newest = std::max(newest, LastModified(folder + other));
+  if (!newest.isValid() || LastModified(folder + name) > newest)
+    return;
+  // Whole seconds, as the snapshot names count them. Should the time not take, the snapshot is
+  // still back in its file; only the choice among the day's windows stays as it was.
+  const timespec times[2] = {{0, UTIME_OMIT}, {time_t(newest.toSecsSinceEpoch() + 1), 0}};
+  ::utimensat(AT_FDCWD, QFile::encodeName(folder + name).constData(), times, 0);
+}
 
 } // namespace
 
@@ -158,6 +180,7 @@ void SnapshotCommands::File1_Click(int index) {
                      QStringLiteral("). The stored data set was left as it was."));
     return;
   }
+  MakeNewestOfDay(folder, target);
   // The day has data now, also where the date change had found none: the grid the loader
   // repaints shows it as stored, and a download that follows adds to it rather than starting the
   // day afresh over the file just put back. Should the snapshot be refused too, nothing changed.

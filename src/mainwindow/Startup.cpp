@@ -1,11 +1,13 @@
 #include "mainwindow/Startup.h"
 
+#include "datastore/DataSetFile.h"
 #include "datastore/ProgramIni.h"
 #include "datastore/TextHelpers.h"
 #include "download/UnzipTempFolder.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/SampleMap.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 
 #include <QDir>
@@ -99,6 +101,10 @@ void RunStartup(AppState &state, const QString &programFolder, const QString &ca
   state.UnzipTempFolder = state.AppDir + QStringLiteral("UnZipTemp");
   // Usually there already; a transfer cut short by the end of the program left its part file.
   PrepareUnzipTemp(state.AppDir, state.UnzipTempFolder);
+  // A write cut short by a kill left its temporary file beside the file it was to replace. Only
+  // names of the program's own rule go: whatever else lies there is the pilot's.
+  RemoveLeftTemporaryFiles(state.AppDir);
+  RemoveLeftTemporaryFiles(DataSetFolder(state.AppDir));
   // Pi is the fixed constant of datastore/Constants.h: nothing to set at run time.
   readprogramini(state.AppDir, state.settings, state.selection, dialogs, state.secrets, clock);
   RenameSampleMap(state.AppDir);

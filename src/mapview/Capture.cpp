@@ -16,11 +16,12 @@
 #include "mapview/ScaleFiles.h"
 #include "mapview/TickFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 #include "platform/Screen.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -197,11 +198,8 @@ bool CopyDefaultScales(const MapContext &map, const QString &name) {
   QFile source(FindFileNoCase(map.AppDir, DefaultScalesName));
   if (!source.open(QIODevice::ReadOnly))
     return false;
-  QSaveFile target(map.AppDir + name + QStringLiteral(".sca"));
-  if (!target.open(QIODevice::WriteOnly))
-    return false;
-  target.write(source.readAll());
-  return target.commit();
+  const std::optional<QByteArray> bytes = ReadWholeFile(source);
+  return bytes && !WriteFileReplacing(map.AppDir + name + QStringLiteral(".sca"), *bytes);
 }
 
 void FirstCorner(CaptureContext &ctx) {
@@ -523,14 +521,10 @@ bool SaveCapturedPicture(const QString &path, QImage grab, int left, int top, in
 }
 
 bool SaveMapBitmap(const QString &path, const QImage &picture) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  if (!picture.save(&file, "BMP")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP") &&
+         !WriteFileReplacing(path, bytes);
 }
 
 bool GrabLooksFailed(const QImage &picture, QSize screenSize) {

@@ -10,9 +10,10 @@
 #include "mapview/TickFile.h"
 #include "mapview/Turnpoints.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -155,10 +156,11 @@ void MapInteraction::HideCircles() {
 
 bool MapInteraction::SaveBMP(const QString &folder) {
   const QString path = QDir(folder).filePath(QStringLiteral("Print.bmp"));
-  QSaveFile file(path);
-  bool saved = file.open(QIODevice::WriteOnly) && map_.state.map.HasPicture() &&
-               map_.state.map.MapSizeImage().save(&file, "BMP");
-  saved = saved && file.commit();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  const bool saved = buffer.open(QIODevice::WriteOnly) && map_.state.map.HasPicture() &&
+                     map_.state.map.MapSizeImage().save(&buffer, "BMP") &&
+                     !WriteFileReplacing(path, bytes);
   if (!saved)
     map_.dialogs.Message(QStringLiteral("The map picture could not be saved to ") + path);
   return saved;

@@ -15,11 +15,11 @@
 #include "mapview/Regions.h"
 #include "mapview/ScaleFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <cmath>
 
 namespace kelvara {
@@ -40,11 +40,8 @@ bool CopyFileOver(const QString &from, const QString &to) {
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly))
     return false;
-  QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly))
-    return false;
-  target.write(source.readAll());
-  return target.commit();
+  const std::optional<QByteArray> bytes = ReadWholeFile(source);
+  return bytes && !WriteFileReplacing(to, *bytes);
 }
 
 void AskRegion(MapContext &ctx, const QString &stem) {
@@ -93,6 +90,19 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
                                                  "next start.")
                                       .arg(stem));
     return false;
+  }
+  // The import writes the map's settings, colour scales and ticks. A link of such a name (one
+  // left dangling by a map removed elsewhere, say) would carry them out of the program folder:
+  // the map is refused before anything is shown or written, and the link is left as it is.
+  for (const char *suffix : {".ini", ".sca", ".bin"}) {
+    const QString path = FindFileNoCase(ctx.AppDir, stem + QLatin1String(suffix));
+    if (IsSymbolicLink(path)) {
+      ctx.dialogs.Message(QStringLiteral("The map's file ") + path +
+                          QStringLiteral(" is a symbolic link, and the program writes no file "
+                                         "through a link. The map is not added to the maps: "
+                                         "remove the link, and it is added at the next start."));
+      return false;
+    }
   }
   // A description that cannot be used is refused before anything is shown or written: the
   // template's settings are read only for a map that will be made of them.

@@ -13,13 +13,13 @@
 #include "mapview/Regions.h"
 #include "mapview/ScaleFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -346,12 +346,7 @@ void readmapini(MapContext &ctx) {
 }
 
 bool putmapini(MapContext &ctx) {
-  QSaveFile file(IniPath(ctx));
-  bool written = file.open(QIODevice::WriteOnly);
-  if (written) {
-    file.write(MapIniText(ctx.state, ctx.sel.UtcOffset));
-    written = file.commit();
-  }
+  const bool written = !WriteFileReplacing(IniPath(ctx), MapIniText(ctx.state, ctx.sel.UtcOffset));
   if (!written)
     ctx.dialogs.Message(QStringLiteral("The map settings could not be saved to ") + IniPath(ctx));
   CallHook(ctx.hooks.ReadTurnpoints);

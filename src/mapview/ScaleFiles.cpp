@@ -1,6 +1,7 @@
 #include "mapview/ScaleFiles.h"
 
 #include "datastore/FileHelpers.h"
+#include "datastore/ProgramFileNames.h"
 #include "datastore/Selection.h"
 #include "datastore/TextHelpers.h"
 #include "mapview/ColorScaleLetters.h"
@@ -9,11 +10,11 @@
 #include "mapview/MapIniFormat.h"
 #include "mapview/ScaleTable.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kelvara {
 
@@ -28,11 +29,7 @@ QByteArray ReadAll(const QString &path, bool *ok = nullptr) {
 }
 
 bool WriteAll(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  file.write(bytes);
-  return file.commit();
+  return !WriteFileReplacing(path, bytes);
 }
 
 void CutScaleLine(QString line, ScaleTable &table, int parameter) {
@@ -120,7 +117,12 @@ bool WriteScaleFile(const QString &path, const ScaleTable &table) {
 }
 
 void ReadMapScales(const QString &appDir, const QString &mapName, ScaleTable &table) {
-  ReadScaleFile(ScalePath(appDir, mapName), table);
+  const QString path = ScalePath(appDir, mapName);
+  // The template map's settings are read for every import, and the template has no colour
+  // scales of its own (a new map starts from "Default scales.sca"): nothing is made for it.
+  if (ProgramKeepsName(mapName) && !FileExists(path))
+    return;
+  ReadScaleFile(path, table);
 }
 
 bool WriteMapScales(const QString &appDir, const QString &mapName, int currentParameter,

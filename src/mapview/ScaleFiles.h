@@ -21,6 +21,8 @@ void ReadScaleFile(const QString &path, ScaleTable &table);
 // All 15 rows, columns joined by Tabs, CR LF after each line. False when it could not be written.
 bool WriteScaleFile(const QString &path, const ScaleTable &table);
 
+// The colour scales of the map `mapName` (ReadScaleFile); a missing file is created only for a
+// map, not for the template map whose settings an import reads.
 void ReadMapScales(const QString &appDir, const QString &mapName, ScaleTable &table);
 
 // Stores the shown scheme's name for the current parameter and writes the whole table; the flags

@@ -10,9 +10,9 @@
 #include "mapview/MapState.h"
 #include "mapview/TaskComputation.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 
@@ -37,12 +37,7 @@ QString FirstLine(const QString &path) {
 
 bool MapInteraction::WriteTaskFile(const QString &line) {
   const QString path = TaskFilePath(map_);
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly);
-  if (written) {
-    file.write(line.toLatin1() + "\r\n");
-    written = file.commit();
-  }
+  const bool written = !WriteFileReplacing(path, line.toLatin1() + "\r\n");
   if (!written)
     map_.dialogs.Message(QStringLiteral("The task could not be saved to ") + path);
   return written;

@@ -3,9 +3,9 @@
 #include "datastore/Selection.h"
 #include "mapview/MapContext.h"
 #include "mapview/MapState.h"
+#include "platform/FileReplace.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kelvara {
 
@@ -55,11 +55,7 @@ bool WriteTickFile(const QString &path, const TickGrid &grid) {
     bytes[static_cast<qsizetype>(2 * i)] = static_cast<char>(value & 0xff);
     bytes[static_cast<qsizetype>(2 * i + 1)] = static_cast<char>(value >> 8);
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  file.write(bytes);
-  return file.commit();
+  return !WriteFileReplacing(path, bytes);
 }
 
 void putmapbin(MapContext &ctx) {

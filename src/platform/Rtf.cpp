@@ -1,8 +1,9 @@
 #include "platform/Rtf.h"
 
+#include "platform/FileReplace.h"
+
 #include <QColor>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -468,14 +469,11 @@ bool LoadRtfFile(const QString &path, QTextDocument &document, QString *error) {
 }
 
 bool SaveRtfFile(const QString &path, const QTextDocument &document, QString *error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(WriteRtf(document));
-    if (file.commit())
-      return true;
-  }
+  const std::optional<QString> failure = WriteFileReplacing(path, WriteRtf(document));
+  if (!failure)
+    return true;
   if (error)
-    *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    *error = QStringLiteral("Cannot write %1: %2").arg(path, *failure);
   return false;
 }
 

@@ -91,12 +91,21 @@ std::unique_ptr<DataSet> UsedDataSet(int cols, int rows) {
   return d;
 }
 
+// Marks the cell as holding data received for the day of Stem (15 April 2010), as the intake
+// writes it.
+void StoreForStemDay(std::int16_t *record) {
+  record[0] = -1;
+  record[3] = 4;
+  record[4] = 15;
+  record[5] = 2010;
+}
+
 // Marks a few cells as holding data received for the model-grid window whose first column and
 // row are given and whose size is the data set's, as the intake writes them.
 void StoreCells(DataSet &d, int firstCol, int firstRow) {
   for (const auto &[p, t] : {std::pair{1, 1}, std::pair{4, 10}, std::pair{15, 16}}) {
     std::int16_t *record = d.HeaderRecord(p, t);
-    record[0] = -1;
+    StoreForStemDay(record);
     record[12] = static_cast<std::int16_t>(firstCol);
     record[13] = static_cast<std::int16_t>(firstCol + d.AllocatedCols() - 1);
     record[14] = static_cast<std::int16_t>(firstRow);
@@ -507,7 +516,7 @@ TEST_F(DataSetFiles, ReadBinDataWithoutAStoredDataSet) {
 TEST_F(DataSetFiles, ReadBinDataTakesTheUtcOffsetOfTheTimeMark) {
   Fill(1, 1);
   const int t = 10; // NW's time mark 21z
-  dataSet.CellHeader(1, t, 0) = -1;
+  StoreForStemDay(dataSet.HeaderRecord(1, t));
   for (const int item : {12, 13, 14, 15}) // the window of the single point at 40, 30
     dataSet.CellHeader(1, t, item) = item < 14 ? 40 : 30;
   dataSet.CellHeader(1, t, 2) = 21;
@@ -546,7 +555,7 @@ TEST_F(DataSetFiles, ReadBinDataKeepsTheOffsetWhenTheHoursMakeNoTimeZone) {
     SCOPED_TRACE(testing::Message() << "Zulu " << c.zulu << ", local " << c.local);
     Fill(1, 1);
     const int t = 10; // NW's time mark 21z
-    dataSet.CellHeader(1, t, 0) = -1;
+    StoreForStemDay(dataSet.HeaderRecord(1, t));
     for (const int item : {12, 13, 14, 15}) // the window of the single point at 40, 30
       dataSet.CellHeader(1, t, item) = item < 14 ? 40 : 30;
     dataSet.CellHeader(1, t, 2) = c.zulu;

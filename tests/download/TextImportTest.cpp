@@ -222,6 +222,9 @@ TEST_F(TextImportTest, StoredDayIsExtendedAndNothingIsSavedWithoutNewData) {
   sel.CurRegion = 8;
   sel.SelYear = 2010, sel.SelMonth = 8, sel.SelDay = 3, sel.SelWeekday = 3;
   data.CellHeader(1, 7, 0) = -1;
+  data.CellHeader(1, 7, 3) = 8; // received for that day
+  data.CellHeader(1, 7, 4) = 3;
+  data.CellHeader(1, 7, 5) = 2010;
   data.CellHeader(1, 7, 8) = 6;
   // The window of the subgrid "NE = 10 29 20 34".
   data.CellHeader(1, 7, 12) = 10;

@@ -229,6 +229,7 @@ TEST_F(DownloadRunEndToEndTest, ADamagedFileUnderAnotherWindowLeavesTheStoredHou
     for (int t = 1; t <= 3; ++t) { // 12z..14z, which no later run asks for again
       std::int16_t *record = day.HeaderRecord(1, t);
       record[0] = -1;
+      record[3] = 4, record[4] = 20, record[5] = 2010; // received for today
       record[2] = std::int16_t(11 + t);
       record[8] = 3;
       record[12] = 10, record[13] = 60, record[14] = 20, record[15] = 70;
@@ -273,6 +274,7 @@ DataSet EarlyHours(int cols, int rows, int parameter, std::int16_t base) {
   for (int t = 1; t <= 3; ++t) {
     std::int16_t *record = d.HeaderRecord(parameter, t);
     record[0] = -1;
+    record[3] = 4, record[4] = 20, record[5] = 2010; // received for today
     record[2] = std::int16_t(11 + t);
     record[8] = 3;
     record[12] = std::int16_t(cols == 51 ? 10 : 1), record[13] = std::int16_t(record[12] + cols - 1);

@@ -1,6 +1,7 @@
 #include "SelectorFixture.h"
 
 #include "datastore/DataSetFile.h"
+#include "datastore/DataSetHooks.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/Snapshots.h"
 
@@ -169,6 +170,49 @@ TEST_F(SnapshotsTest, PickingASnapshotPutsItBackAsTheDataSet) {
   EXPECT_EQ(dir.Read("Zizadez Data/" + snap1430), "afternoon");
 }
 
+// The day is stored under two windows, and the loader takes the file written last. A snapshot
+// put back keeps its old time, by which it is recognised; the file of the other window written
+// since must not be shown in its place, neither now nor at the next start.
+TEST_F(SnapshotsTest, ASnapshotPutBackBesideAnotherWindowsNewerFileIsTheDayShown) {
+  // The day's files as the program writes them: one stored cell of the window, `value` at its
+  // first point.
+  const auto save = [this](int cols, int rows, std::int16_t value, const QDateTime &modified) {
+    DataSet day;
+    day.Allocate(cols, rows);
+    std::int16_t *record = day.HeaderRecord(1, 10);
+    record[0] = -1;
+    record[3] = 4, record[4] = 15, record[5] = 2010;
+    record[12] = 1, record[13] = std::int16_t(cols), record[14] = 1, record[15] = std::int16_t(rows);
+    day.CellGrid(1, 10, 1, 1) = value;
+    day.DataChanged = true;
+    ASSERT_TRUE(SaveDataSetFile(day, state.selection, state.tables, dir.Path(), dialogs, {}));
+    const QString name = DataSetFileName("NW_100415_Thu_Apr_15", cols, rows);
+    Store(name, dir.Read("Zizadez Data/" + name), modified);
+  };
+  save(51, 51, 900, Local(9, 0, 0));
+  Store(snap0900, dir.Read("Zizadez Data/" + zzd), Local(9, 0, 0));
+  save(40, 41, 1200, Local(12, 0, 0)); // the other window, written since
+  save(51, 51, 1430, Local(14, 30, 5));
+  const auto read = [this](DataSet &into) -> bool {
+    return ReadBinData(into, state.selection, state.tables, dir.Path(), dialogs, {});
+  };
+  snaps.hooks.ReadBinData = [&] { return read(state.dataSet); };
+  ASSERT_TRUE(read(state.dataSet));
+  ASSERT_EQ(state.dataSet.SourceFile, zzd);
+
+  snaps.ReloadSnap_Click();
+  snaps.File1_Click(int(state.snapshots.File1.Items.indexOf(snap0900)));
+  EXPECT_EQ(state.dataSet.SourceFile, zzd);
+  EXPECT_EQ(state.dataSet.CellGrid(1, 10, 1, 1), 900);
+  DataSet nextStart;
+  ASSERT_TRUE(read(nextStart));
+  EXPECT_EQ(nextStart.SourceFile, zzd);
+  EXPECT_EQ(nextStart.CellGrid(1, 10, 1, 1), 900);
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  // Made newer than the other window's file, and no more.
+  EXPECT_EQ(QFileInfo(Folder() + zzd).lastModified(), Local(12, 0, 1));
+}
+
 TEST_F(SnapshotsTest, ASnapshotPutBackOverADayRefusedAsDamagedKeepsThatFileAside) {
   Store(zzd, "damaged afternoon", Local(14, 30, 5));
   Store(snap0900, "morning", Local(9, 0, 0));
@@ -243,8 +287,10 @@ TEST_F(SnapshotsTest, AFailedReloadOrOneDuringADownloadLeavesTheDataSetAlone) {
   EXPECT_TRUE(dialogs.Texts().first().startsWith("A download is in progress"));
   downloading = false;
 
-  // The temporary file's place is taken, so the copy cannot be made.
-  QDir().mkpath(Folder() + zzd + ".copying/blocked");
+  // The listed snapshot became a folder since (tests may run as root, whom no permission
+  // stops), so the copy cannot be made.
+  ASSERT_TRUE(QFile::remove(Folder() + snap0900));
+  QDir().mkpath(Folder() + snap0900 + "/blocked");
   snaps.File1_Click(0);
   ASSERT_EQ(dialogs.Texts().size(), 2);
   EXPECT_TRUE(dialogs.Texts().last().startsWith("Could not reload the snapshot " + Folder() +

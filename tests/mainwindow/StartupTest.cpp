@@ -181,6 +181,36 @@ TEST_F(StartupRun, ExistingUnzipTempAndPointerHookAreFine) {
   EXPECT_FLOAT_EQ(state.PointerOffset, -90);
 }
 
+// A kill during a save leaves the save's temporary file beside the file it was to replace; the
+// next start clears those of the program's own name rule, and nothing of the pilot's.
+TEST_F(StartupRun, LeftTemporaryFilesGoAndEverythingElseStays) {
+  const QString day = "Zizadez Data/NE_100420_Tue_Apr_20_51C_51R.zzd";
+  const QStringList left = {day + ".kelvara-tmp-bhtExD", "Mifflin.ini.kelvara-tmp-VcRFLC",
+                            "Notes.rtf.kelvara-tmp-000000"};
+  const QStringList kept = {
+      day, "Mifflin.ini", "Mifflin.ini.VcRFLC", "Mifflin.ini.backup",
+      "Mifflin.ini.kelvara-tmp-VcRFL", "Mifflin.ini.kelvara-tmp-VcRFLCx",
+      "Mifflin.ini.kelvara-tmp-VcR-LC", "Mifflin.ini.kelvara-tmp-VcR\u00e9LC", ".kelvara-tmp-VcRFLC",
+      "Mifflin.ini.kelvara-tmp-VcRFLC.old", "Maps/Ridge.ini.kelvara-tmp-VcRFLC"};
+  for (const QString &name : left + kept) {
+    QDir().mkpath(QFileInfo(dir.File(name)).path());
+    dir.Write(name, "the pilot's");
+  }
+  // A folder and a link of such a name were not made by a save: both stay, and so does what the
+  // link points at.
+  QDir().mkpath(dir.File("Zizadez Data/Folder.kelvara-tmp-abcdef"));
+  ASSERT_TRUE(QFile::link(dir.File("Mifflin.ini"), dir.File("Link.ini.kelvara-tmp-abcdef")));
+  dialogs.AnswerInput("pilot");
+  dialogs.AnswerInput("pw");
+  Start();
+  for (const QString &name : left)
+    EXPECT_FALSE(dir.Exists(name)) << name.toStdString();
+  for (const QString &name : kept)
+    EXPECT_EQ(dir.Read(name), "the pilot's") << name.toStdString();
+  EXPECT_TRUE(QFileInfo(dir.File("Zizadez Data/Folder.kelvara-tmp-abcdef")).isDir());
+  EXPECT_TRUE(QFileInfo(dir.File("Link.ini.kelvara-tmp-abcdef")).isSymLink());
+}
+
 TEST_F(StartupRun, MissingOrEmptySoundingFileEndsTheStartWithItsName) {
   for (const QByteArray &content : {QByteArray(), QByteArray("\r\nhttp://second-line-only\r\n")}) {
     SCOPED_TRACE(content.isNull() ? "missing" : "empty first line");

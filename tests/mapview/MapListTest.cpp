@@ -97,6 +97,8 @@ TEST_F(MapListTest, ImportsADescriptionWithItsFinalComma) {
     EXPECT_TRUE(ini.contains(QString::fromLatin1(line))) << line;
   EXPECT_EQ(dir.Read(QStringLiteral("Lakes.sca")), dir.Read(QStringLiteral("Default scales.sca")));
   EXPECT_TRUE(dir.Exists(QStringLiteral("Lakes.bin")));
+  // The template's settings were read, and nothing was made for the template itself.
+  EXPECT_FALSE(dir.Exists(QStringLiteral("Default Map.sca")));
 }
 
 TEST_F(MapListTest, BadDescriptionsAreLeftOutOfTheList) {
