@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const QStringList written = Entries(out);
   fuzz::Require(written.size() == result.extracted, "files in the folder differ from the count");
   fuzz::Require(result.ok || written.isEmpty(), "a refused archive left files behind");
+  fuzz::Require(result.ok == (result.fault == UnzipFault::None) && result.ok == result.cause.isEmpty(),
+                "a refusal without its kind and cause, or a cause for an archive taken");
   for (const QString &name : written) {
     struct stat st {};
     const QByteArray path = (out + QLatin1Char('/') + name).toLocal8Bit();

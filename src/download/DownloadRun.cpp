@@ -82,6 +82,25 @@ QString RefusedFiles(const DownloadRunState &run) {
   return files + QStringLiteral(" because ") + run.FirstRefusal + QLatin1Char('.');
 }
 
+// "3 files could not be received; the first got HTTP 500 Internal Server Error."
+QString FailedFiles(const DownloadRunState &run) {
+  return (run.FilesFailed == 1 ? QStringLiteral("1 file could not be received: it got ")
+                               : QString::number(run.FilesFailed) +
+                                     QStringLiteral(" files could not be received; the first got ")) +
+         run.FirstFailure + QLatin1Char('.');
+}
+
+// The files of the batch that came to nothing through a fault, refused or failed; empty when
+// none did.
+QString FaultyFiles(const DownloadRunState &run) {
+  QStringList said;
+  if (run.FilesRefused > 0)
+    said << RefusedFiles(run);
+  if (run.FilesFailed > 0)
+    said << FailedFiles(run);
+  return said.join(QStringLiteral("  "));
+}
+
 class Batch {
 public:
   explicit Batch(DownloadRunContext &ctx) : ctx_(ctx) {}
@@ -101,9 +120,10 @@ public:
   }
 
   QString NoNewData() const {
+    const QString faulty = FaultyFiles(ctx_.run);
     return QStringLiteral("No new data received of the ") +
            QString::number(ctx_.run.RequestsSent) + QStringLiteral(" files asked for.") +
-           (ctx_.run.FilesRefused > 0 ? QLatin1Char(' ') + RefusedFiles(ctx_.run) : QString());
+           (faulty.isEmpty() ? QString() : QLatin1Char(' ') + faulty);
   }
 
 private:
@@ -159,6 +179,8 @@ void GetYellowData(DownloadRunContext &ctx) {
   run.RequestsSent = 0;
   run.FilesRefused = 0;
   run.FirstRefusal.clear();
+  run.FilesFailed = 0;
+  run.FirstFailure.clear();
   ctx.sel.DateNotDownloaded = ctx.data.NoDataRead;
   ctx.BatchDay = 0;
   Run(ctx.hooks.RefreshParmTimes);
@@ -178,11 +200,12 @@ void GetYellowData(DownloadRunContext &ctx) {
     if (p == 1 && !stopped && ctx.FilesOK == 0) {
       if (automatic)
         break;
-      // Files that came and were refused are a fault to report, not data still to come.
+      // Files that came and were refused, and replies that failed, are a fault to report, not
+      // data still to come.
+      const QString faulty = FaultyFiles(run);
       const QString found =
-          run.FilesRefused > 0
-              ? QStringLiteral("and got none I could use: ") + RefusedFiles(run) +
-                    QStringLiteral("  ")
+          !faulty.isEmpty()
+              ? QStringLiteral("and got none I could use: ") + faulty + QStringLiteral("  ")
               : QStringLiteral("and did not find any.  There is little chance of other data "
                                "being available.  ");
       declined = !Ask(ctx.dialogs, QStringLiteral("I have checked for new (yellow ones) Thermal "
@@ -201,6 +224,12 @@ void GetYellowData(DownloadRunContext &ctx) {
 
   if (ctx.FilesOK != 0) {
     ShowTimeMark(ctx, false);
+    // Failed files still show as due once the grid is repainted: the pilot hears why they are.
+    if (!automatic && run.FilesFailed > 0 && !run.CloseRequested)
+      ctx.dialogs.Message(QStringLiteral("Received ") + QString::number(ctx.FilesOK) +
+                          (ctx.FilesOK == 1 ? QStringLiteral(" file, but ")
+                                            : QStringLiteral(" files, but ")) +
+                          FailedFiles(run));
   } else if (!declined) {
     if (automatic && !stopped) {
       // Second pass: the failed cells of the hours whose thermal strength is stored. Its first

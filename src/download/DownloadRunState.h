@@ -30,8 +30,16 @@ struct DownloadRunState {
   // starts.
   int FilesRefused = 0;
   QString FirstRefusal;
-  // Why the date probe's last request brought no header it could read: the HTTP status or the
-  // first words of what came; empty when it did, or when nothing came at all.
+  // Requests of the batch whose reply held no file the program could take: an HTTP error, or an
+  // archive that failed its check (damaged, cut short, not a ZIP archive, past the size caps).
+  // Counted as files with errors, never as data not published yet; the first one's cause, in
+  // cleaned words ("HTTP 500 Internal Server Error", "a damaged archive (CRC error)"), is what
+  // the pilot is told. Zeroed when a batch starts.
+  int FilesFailed = 0;
+  QString FirstFailure;
+  // Why the date probe's last request brought no header it could read: the failure as a batch
+  // would count it, or the first words of a text without a header; empty when it did, or when
+  // nothing came at all.
   QString ProbeTrouble;
   // The date probe has told the pilot that one of its requests got no response. Its two requests
   // ask one question, so a failing connection is told once: the other request and the closing

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kelvara {
 
 namespace {
@@ -32,24 +34,59 @@ QByteArray ReadWhole(const QString &path) {
   return file.readAll();
 }
 
-// The first words of a text for a message: markup left out, blanks run together, at most
-// about a line.
-QString FirstWords(const QString &text) {
-  static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
-  QString words = QString(text).replace(markup, QStringLiteral(" ")).simplified();
-  constexpr qsizetype MaxChars = 60;
-  if (words.size() > MaxChars) {
-    const qsizetype cut = words.lastIndexOf(QLatin1Char(' '), MaxChars);
-    words = words.left(cut > 0 ? cut : MaxChars) + QStringLiteral(" ...");
+// Whether the start of a reply reads as text: a page, not an archive's bytes.
+bool ReadsAsText(const QByteArray &raw) {
+  const QByteArray start = raw.left(2048);
+  return std::none_of(start.begin(), start.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F;
+  });
+}
+
+// What the pilot is told of a reply that came and held no file the program could take: the HTTP
+// status with the server's own words, or the archive's fault. Never the reply's bytes.
+QString ReplyFailure(long httpStatus, const QByteArray &reasonPhrase, const QByteArray &raw,
+                     bool cutOff, qsizetype cap, const UnzipResult &unzip) {
+  constexpr qsizetype PageWords = 80;
+  const QString page = ReadsAsText(raw) ? ServerWords(QString::fromLatin1(raw.left(16384)), PageWords)
+                                        : QString();
+  const QString quoted = page.isEmpty() ? QString() : QStringLiteral(" (\"") + page + QStringLiteral("\")");
+  if (httpStatus >= 400) {
+    const QString reason = ServerWords(QString::fromLatin1(reasonPhrase), 40);
+    return QStringLiteral("HTTP ") + QString::number(httpStatus) +
+           (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason) +
+           (page.compare(reason, Qt::CaseInsensitive) == 0 ? QString() : quoted);
   }
-  return words;
+  if (cutOff)
+    return QStringLiteral("a reply larger than %1 bytes").arg(cap);
+  switch (unzip.fault) {
+  case UnzipFault::NotZip:
+    // An archive's opening without its closing directory: one cut short on the way.
+    return raw.startsWith("PK\x03\x04") ? QStringLiteral("an incomplete archive (its end is missing)")
+                                         : QStringLiteral("a reply that is not a ZIP archive") + quoted;
+  case UnzipFault::Damaged:
+    return QStringLiteral("a damaged archive (") + unzip.cause + QLatin1Char(')');
+  case UnzipFault::Limits:
+    return QStringLiteral("an archive past the size limits (") + unzip.cause + QLatin1Char(')');
+  case UnzipFault::Local:
+    return QStringLiteral("an archive that could not be unpacked here (") + unzip.cause +
+           QLatin1Char(')');
+  case UnzipFault::None:
+    break;
+  }
+  return unzip.skipped == 0 ? QStringLiteral("an archive without a file")
+                            : QStringLiteral("an archive without a file that may be written (%1 %2 refused)")
+                                  .arg(unzip.skipped)
+                                  .arg(unzip.skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
 }
 
 // The block of a reply without a file, through the batch's log when it is open.
 // `cutOff`: `raw` is the start of a reply stopped at the size cap. `probing`: the request is one
 // of the date probe's. `broken`: the reply began to arrive and broke off.
+// `failure`: why the reply is a failure of the server (empty when it is none); logged after
+// the reply, and it takes the place of the no-response message.
 void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOff, bool probing,
-                         bool broken) {
+                         bool broken, const QString &failure) {
   DownloadState &dl = ctx.download;
   const bool ownLog = !dl.Log.IsOpen();
   if (ownLog)
@@ -69,7 +106,7 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOf
   const bool userStopped = ctx.run.StopDownloads || ctx.run.CloseRequested;
   if (TrimBlanks(shown).isEmpty()) {
     MaskingDialogs dialogs(ctx.dialogs, dl.Mask);
-    if (!userStopped && !(probing && ctx.run.ProbeNoResponseShown)) {
+    if (failure.isEmpty() && !userStopped && !(probing && ctx.run.ProbeNoResponseShown)) {
       if (probing)
         ctx.run.ProbeNoResponseShown = true;
       dialogs.Message(QStringLiteral("Error ") + QString::number(dl.RequestErrorCode) +
@@ -84,6 +121,9 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOf
                 DownloadLogFile::Received(QString::fromLatin1(raw.left(80)), raw.size()) +
                 QStringLiteral("<= End");
   }
+  if (!failure.isEmpty())
+    rest << QStringLiteral("DOWNLOAD ERROR, asked for ") + dl.LoggedUrl + QStringLiteral(" and got ") +
+                failure;
   rest << QString();
   dl.Log.Lines(rest);
   if (ownLog)
@@ -91,6 +131,35 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOf
 }
 
 } // namespace
+
+QString ServerWords(const QString &text, qsizetype maxChars) {
+  static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression code(QStringLiteral("<(script|style)\\b.*?(</\\1\\s*>|$)"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression markup(QStringLiteral("<[^>]*(>|$)"));
+  const QRegularExpressionMatch inBody = body.match(text);
+  QString words = inBody.hasMatch() ? inBody.captured(1) : text;
+  words.replace(code, QStringLiteral(" "));
+  words.replace(markup, QStringLiteral(" "));
+  words.replace(QLatin1String("&nbsp;"), QLatin1String(" "))
+      .replace(QLatin1String("&quot;"), QLatin1String("\""))
+      .replace(QLatin1String("&#39;"), QLatin1String("'"))
+      .replace(QLatin1String("&amp;"), QLatin1String("&"));
+  for (QChar &c : words) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == u'<' || u == u'>')
+      c = QLatin1Char(' ');
+  }
+  words = words.simplified();
+  if (words.size() > maxChars) {
+    const qsizetype cut = words.lastIndexOf(QLatin1Char(' '), maxChars);
+    words = words.left(cut > 0 ? cut : maxChars) + QStringLiteral(" ...");
+  }
+  return words;
+}
 
 void GetWeb(DownloadContext &ctx) {
   DownloadState &dl = ctx.download;
@@ -152,6 +221,8 @@ void GetWeb(DownloadContext &ctx) {
   bool cutOff = false;
   bool broken = false;
   long httpStatus = 0;
+  QByteArray reasonPhrase;
+  bool arrived = false; // a try ended with the server's complete reply, empty or not
   for (int attempt = 0; attempt < 2; ++attempt) {
     TransferRequest request{dl.RequestUrl, zipPath, dl.Transfer, nullptr};
     const TransferResult result = hooks.Transfer ? hooks.Transfer(request) : FetchReply(request);
@@ -159,6 +230,8 @@ void GetWeb(DownloadContext &ctx) {
       dl.RequestErrorCode = result.errorCode;
     broken = result.brokenOff;
     httpStatus = result.httpStatus;
+    reasonPhrase = result.reasonPhrase;
+    arrived = !result.failed;
     if (!result.failed && QFileInfo(zipPath).size() > 0) {
       raw = ReadWhole(zipPath);
       break;
@@ -173,8 +246,9 @@ void GetWeb(DownloadContext &ctx) {
       break;
   }
 
+  UnzipResult unzip;
   if (QFileInfo::exists(zipPath))
-    ExtractAll(zipPath, ctx.UnzipTempFolder, dl.Unzip);
+    unzip = ExtractAll(zipPath, ctx.UnzipTempFolder, dl.Unzip);
   QFile::remove(zipPath);
 
   const QStringList files =
@@ -187,7 +261,7 @@ void GetWeb(DownloadContext &ctx) {
       const ReceivedHeader header = ParseReceivedHeader(ctx, text);
       if (!header.hasMarker) {
         ctx.dataSet.HeaderText.clear();
-        ctx.run.ProbeTrouble = dl.Mask.Apply(FirstWords(QString::fromLatin1(text.left(2000))));
+        ctx.run.ProbeTrouble = dl.Mask.Apply(ServerWords(QString::fromLatin1(text.left(2000)), 60));
       } else if (!header.accepted) {
         ctx.run.ProbeTrouble = QStringLiteral("a forecast header that could not be read");
       }
@@ -201,7 +275,8 @@ void GetWeb(DownloadContext &ctx) {
     ctx.dataSet.HeaderText.clear();
     ctx.selection.DownloadPending = false;
     dl.ReplyText = TrimBlanks(QString::fromLatin1(raw));
-    if (dl.ReplyText.contains(QStringLiteral("Registration System"))) {
+    const bool refused = dl.ReplyText.contains(QStringLiteral("Registration System"));
+    if (refused) {
       MaskingDialogs(ctx.dialogs, dl.Mask)
           .Message(QStringLiteral("Your data request has been refused by Dr. Zarn.  Please make "
                                   "sure your Dr. Zarn Username and Password are correct."));
@@ -209,11 +284,34 @@ void GetWeb(DownloadContext &ctx) {
                      dl.ReplyText.left(200);
       ctx.run.StopDownloads = true;
     }
+    // A reply that came and holds no file is the server's failure, said as one: neither the
+    // refusal, which ends the run with its own message, nor a reply that never came, which has
+    // the no-response message.
+    const bool blank = TrimBlanks(dl.ReplyText.left(2000)).isEmpty();
+    const QString failure =
+        refused || (blank && !(arrived && httpStatus >= 400))
+            ? QString()
+            : dl.Mask.Apply(ReplyFailure(httpStatus, reasonPhrase, raw, cutOff,
+                                         qsizetype(dl.Transfer.maxBytes), unzip));
     if (probing)
-      ctx.run.ProbeTrouble = httpStatus >= 400
-                                 ? QStringLiteral("HTTP ") + QString::number(httpStatus)
-                                 : dl.Mask.Apply(FirstWords(dl.ReplyText.left(2000)));
-    LogReplyWithoutFile(ctx, raw, cutOff, probing, broken);
+      ctx.run.ProbeTrouble = failure;
+    const bool counted = !probing && !failure.isEmpty();
+    if (counted)
+      BeginBatchReply(ctx);
+    LogReplyWithoutFile(ctx, raw, cutOff, probing, broken, failure);
+    if (counted) {
+      --dl.FilesWrong;
+      if (ctx.run.FilesFailed++ == 0)
+        ctx.run.FirstFailure = failure;
+      // Until the grid is next repainted, as for a file refused: the cell stays due.
+      if (hooks.GetLabel && hooks.SetLabel) {
+        GridLabel failed = hooks.GetLabel(p, t);
+        failed.BackColor = CellColour::Red;
+        failed.Caption = httpStatus >= 400 ? QString::number(httpStatus) : QStringLiteral("zip");
+        failed.ToolTipText = QStringLiteral("Could not be received: ") + failure;
+        hooks.SetLabel(p, t, failed);
+      }
+    }
   }
 
   restoreLabel();

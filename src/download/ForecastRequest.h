@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QString>
+
 namespace kelvara {
+
+// Words a server put in a page, a status line or a text, fit for a message: the page's body when
+// it has one, with markup, scripts, control bytes and angle brackets left out and blanks run
+// together; at most about `maxChars` characters, cut at a word and marked " ...".
+QString ServerWords(const QString &text, qsizetype maxChars);
 
 struct DownloadContext;
 

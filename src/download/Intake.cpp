@@ -289,6 +289,20 @@ std::size_t ReadBodyValues(std::string_view body, std::size_t count, std::string
   return count;
 }
 
+void BeginBatchReply(DownloadContext &ctx) {
+  DownloadState &dl = ctx.download;
+  if (dl.FilesOK != 0 || dl.FilesWrong != 0)
+    return;
+  const Selection &sel = ctx.selection;
+  if (dl.BatchDay == 0) {
+    dl.BatchDay = sel.SelDay;
+    dl.BatchMonth = sel.SelMonth;
+  }
+  dl.Log.Open(ctx.AppDir);
+  dl.Log.BatchHeader(ctx.tables.RegionTable(sel.CurRegion, 1), sel.SelDay, sel.SelMonth,
+                     ctx.clock.Now());
+}
+
 void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
   DataSet &ds = ctx.dataSet;
   Selection &sel = ctx.selection;
@@ -296,15 +310,7 @@ void ProcessDownload(DownloadContext &ctx, const QByteArray &text) {
   const int p = dl.FetchParmCol;
   const int t = dl.FetchTimeRow;
 
-  if (dl.FilesOK == 0 && dl.FilesWrong == 0) {
-    if (dl.BatchDay == 0) {
-      dl.BatchDay = sel.SelDay;
-      dl.BatchMonth = sel.SelMonth;
-    }
-    dl.Log.Open(ctx.AppDir);
-    dl.Log.BatchHeader(ctx.tables.RegionTable(sel.CurRegion, 1), sel.SelDay, sel.SelMonth,
-                       ctx.clock.Now());
-  }
+  BeginBatchReply(ctx);
 
   // The day's data set is made once per batch, from the first file that is surely of this
   // region and date window; until then nothing is written into whatever is in memory.

@@ -27,6 +27,11 @@ ReceivedHeader ParseReceivedHeader(DownloadContext &ctx, const QByteArray &text)
 std::size_t ReadBodyValues(std::string_view body, std::size_t count, std::string &scratch,
                            std::int16_t *values);
 
+// A reply of the batch that will be counted, a file or a failure: the batch's first one (no
+// reply counted yet) fixes the day and month the batch expects, opens the download log and
+// writes the batch header; a later one does nothing here.
+void BeginBatchReply(DownloadContext &ctx);
+
 // Takes one forecast text just extracted for the cell (FetchParmCol, FetchTimeRow): checks it
 // against the request, stores it in the data set, paints the cell's label, counts it for the
 // batch and writes the download log. The first file of a batch opens the log and writes the

@@ -57,6 +57,21 @@ size_t WriteReply(char *data, size_t size, size_t count, void *userdata) {
   return std::fwrite(data, 1, bytes, sink.file);
 }
 
+// Keeps the reason phrase of the last status line: a redirect's own line is replaced by the
+// final reply's.
+size_t KeepStatusLine(char *data, size_t size, size_t count, void *userdata) {
+  auto &reason = *static_cast<QByteArray *>(userdata);
+  const std::size_t bytes = size * count;
+  const QByteArray line = QByteArray(data, static_cast<qsizetype>(std::min<std::size_t>(bytes, 512)));
+  if (line.startsWith("HTTP/")) {
+    // "HTTP/1.1 404 Not Found": the words after the second blank.
+    const qsizetype code = line.indexOf(' ');
+    const qsizetype words = code < 0 ? -1 : line.indexOf(' ', code + 1);
+    reason = words < 0 ? QByteArray() : line.mid(words + 1).trimmed().left(200);
+  }
+  return bytes;
+}
+
 int Progress(void *userdata, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
   auto &sink = *static_cast<Sink *>(userdata);
   if (sink.cancel && sink.cancel->load()) {
@@ -107,6 +122,8 @@ TransferResult FetchReply(const TransferRequest &request) {
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteReply);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &result.reasonPhrase);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);

@@ -31,6 +31,9 @@ struct TransferResult {
   // or stalled mid-way): a broken transfer rather than no response.
   bool brokenOff = false;
   long httpStatus = 0;
+  // The words after the status code on the status line of the last reply ("Not Found"), as
+  // sent; at most a line's worth. Empty when the server gave none.
+  QByteArray reasonPhrase;
   // The request's error code: the HTTP status of an error reply (its body is still kept as a
   // complete reply), or the transfer library's code of a failed transfer; 0 when all went well.
   int errorCode = 0;

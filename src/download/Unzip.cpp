@@ -99,40 +99,47 @@ public:
   int Written() const { return static_cast<int>(written_.size()); }
 
   // Copies one entry to a temporary file and gives it its name once libzip has read it whole.
-  // Returns an error text for a fault of the archive, empty otherwise; `skipped` is set when the
-  // name is already taken.
+  // Returns an error text for a fault of the archive, empty otherwise, and then sets Fault() and
+  // Cause(); `skipped` is set when the name is already taken.
   QString CopyEntry(zip_t *archive, zip_uint64_t index, std::string_view base, bool &skipped) {
     Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry)
-      return QStringLiteral("entry %1 cannot be read: %2")
-          .arg(index)
-          .arg(QString::fromUtf8(zip_strerror(archive)));
+      return Failed(UnzipFault::Damaged, QString::fromUtf8(zip_strerror(archive)),
+                    QStringLiteral("entry %1 cannot be read: ").arg(index));
     Fd out(OpenTemp());
     if (out.get() < 0)
-      return QStringLiteral("no temporary file in the folder: %1")
-          .arg(QString::fromLocal8Bit(std::strerror(errno)));
+      return Failed(UnzipFault::Local, QString::fromLocal8Bit(std::strerror(errno)),
+                    QStringLiteral("no temporary file in the folder: "));
     std::uint64_t entryBytes = 0;
     for (;;) {
       const zip_int64_t n = zip_fread(entry.get(), buffer_, sizeof buffer_);
       if (n < 0)
-        return QStringLiteral("entry %1 is damaged: %2")
-            .arg(index)
-            .arg(QString::fromUtf8(zip_file_strerror(entry.get())));
+        return Failed(UnzipFault::Damaged, QString::fromUtf8(zip_file_strerror(entry.get())),
+                      QStringLiteral("entry %1 is damaged: ").arg(index));
       if (n == 0)
         break;
       entryBytes += static_cast<std::uint64_t>(n);
       totalBytes_ += static_cast<std::uint64_t>(n);
       if (entryBytes > limits_.maxEntryBytes || totalBytes_ > limits_.maxTotalBytes)
-        return QStringLiteral("the archive inflates past %1 bytes").arg(limits_.maxTotalBytes);
+        return Failed(UnzipFault::Limits,
+                      QStringLiteral("it inflates past %1 bytes").arg(limits_.maxTotalBytes),
+                      QStringLiteral("the archive: "));
       if (!WriteAll(out.get(), buffer_, static_cast<std::size_t>(n)))
-        return QStringLiteral("writing failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return Failed(UnzipFault::Local, QString::fromLocal8Bit(std::strerror(errno)),
+                      QStringLiteral("writing failed: "));
     }
     // zip_fclose reports a CRC mismatch found at the end of the entry.
     const int closeError = zip_fclose(entry.release());
-    if (closeError != 0)
-      return QStringLiteral("entry %1 is damaged (libzip error %2)").arg(index).arg(closeError);
+    if (closeError != 0) {
+      zip_error_t error;
+      zip_error_init_with_code(&error, closeError);
+      const QString words = QString::fromUtf8(zip_error_strerror(&error));
+      zip_error_fini(&error);
+      return Failed(UnzipFault::Damaged, words, QStringLiteral("entry %1 is damaged: ").arg(index));
+    }
     if (!out.Close())
-      return QStringLiteral("writing failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+      return Failed(UnzipFault::Local, QString::fromLocal8Bit(std::strerror(errno)),
+                    QStringLiteral("writing failed: "));
 
     const std::string name(base);
     // A hard link never replaces an existing name, unlike rename().
@@ -141,14 +148,24 @@ public:
     else if (errno == EEXIST)
       skipped = true;
     else
-      return QStringLiteral("cannot name the file %1: %2")
-          .arg(QString::fromStdString(name), QString::fromLocal8Bit(std::strerror(errno)));
+      return Failed(UnzipFault::Local, QString::fromLocal8Bit(std::strerror(errno)),
+                    QStringLiteral("cannot name the file %1: ").arg(QString::fromStdString(name)));
     ::unlinkat(folderFd_, temp_.c_str(), 0);
     temp_.clear();
     return QString();
   }
 
+  UnzipFault Fault() const { return fault_; }
+  const QString &Cause() const { return cause_; }
+
 private:
+  // Notes the fault and its few words; returns the full error text, `where` followed by them.
+  QString Failed(UnzipFault fault, const QString &cause, const QString &where) {
+    fault_ = fault;
+    cause_ = cause;
+    return where + cause;
+  }
+
   int OpenTemp() {
     for (int attempt = 0; attempt < 100; ++attempt) {
       temp_ = ".unzip-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_) + ".part";
@@ -184,6 +201,8 @@ private:
   std::uint64_t totalBytes_ = 0;
   unsigned counter_ = 0;
   bool committed_ = false;
+  UnzipFault fault_ = UnzipFault::None;
+  QString cause_;
   char buffer_[64 * 1024];
 };
 
@@ -195,6 +214,8 @@ UnzipResult ExtractAll(const QString &zipPath, const QString &folder, const Unzi
   Fd folderFd(::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (folderFd.get() < 0) {
     result.error = QStringLiteral("%1 is not a plain folder").arg(folder);
+    result.fault = UnzipFault::Local;
+    result.cause = result.error;
     return result;
   }
 
@@ -204,16 +225,24 @@ UnzipResult ExtractAll(const QString &zipPath, const QString &folder, const Unzi
   if (!archive) {
     zip_error_t error;
     zip_error_init_with_code(&error, openError);
-    result.error = QStringLiteral("not a ZIP archive: %1").arg(QString::fromUtf8(zip_error_strerror(&error)));
+    result.cause = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
+    result.error = QStringLiteral("not a ZIP archive: %1").arg(result.cause);
+    // An archive that cannot be opened for what it holds is damaged; one the library cannot read
+    // from the disk is this computer's trouble.
+    result.fault = openError == ZIP_ER_NOZIP ? UnzipFault::NotZip
+                   : openError == ZIP_ER_OPEN || openError == ZIP_ER_READ || openError == ZIP_ER_MEMORY ||
+                           openError == ZIP_ER_NOENT
+                       ? UnzipFault::Local
+                       : UnzipFault::Damaged;
     return result;
   }
 
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0 || count > limits.maxEntries) {
-    result.error = QStringLiteral("the archive holds %1 entries, more than %2")
-                       .arg(count)
-                       .arg(limits.maxEntries);
+    result.cause = QStringLiteral("it holds %1 entries, more than %2").arg(count).arg(limits.maxEntries);
+    result.error = QStringLiteral("the archive: ") + result.cause;
+    result.fault = UnzipFault::Limits;
     return result;
   }
 
@@ -223,6 +252,8 @@ UnzipResult ExtractAll(const QString &zipPath, const QString &folder, const Unzi
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), i, ZIP_FL_ENC_RAW, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
       result.error = QStringLiteral("entry %1 cannot be read").arg(i);
+      result.fault = UnzipFault::Damaged;
+      result.cause = QStringLiteral("an entry cannot be read");
       return result;
     }
     const std::string_view base = SafeBaseName(stat.name);
@@ -235,16 +266,20 @@ UnzipResult ExtractAll(const QString &zipPath, const QString &folder, const Unzi
     // A declared size past the cap is refused before anything is inflated; the cap is still
     // counted while reading, since the declared size may lie.
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits.maxEntryBytes) {
-      result.error = QStringLiteral("entry %1 declares %2 bytes, more than %3")
-                         .arg(i)
+      result.cause = QStringLiteral("an entry declares %1 bytes, more than %2")
                          .arg(stat.size)
                          .arg(limits.maxEntryBytes);
+      result.error = QStringLiteral("entry %1: ").arg(i) + result.cause;
+      result.fault = UnzipFault::Limits;
       return result;
     }
     bool taken = false;
     result.error = extraction->CopyEntry(archive.get(), i, base, taken);
-    if (!result.error.isEmpty())
+    if (!result.error.isEmpty()) {
+      result.fault = extraction->Fault();
+      result.cause = extraction->Cause();
       return result;
+    }
     if (taken)
       ++result.skipped;
   }

@@ -13,11 +13,22 @@ struct UnzipLimits {
   int maxEntries = 64;
 };
 
+// What kind of fault kept an archive from being extracted, for the words the pilot is told.
+enum class UnzipFault {
+  None,
+  NotZip,  // no ZIP archive at all (also one cut short before its closing directory)
+  Damaged, // an entry that fails its CRC check or cannot be read, an inconsistent archive
+  Limits,  // past the caps on entries and inflated size
+  Local,   // this computer's side: the folder, a temporary file, writing
+};
+
 struct UnzipResult {
   bool ok = false;   // the archive was read to its end without a fault
   int extracted = 0; // files written into the folder
   int skipped = 0;   // entries refused: unsafe names, links, devices, encrypted, or already there
   QString error;     // why the archive was refused; empty when ok
+  UnzipFault fault = UnzipFault::None;
+  QString cause;     // the fault in a few words ("CRC error"); empty when ok
 };
 
 // Extracts every entry of the ZIP archive `zipPath` into `folder`, which must be a real folder

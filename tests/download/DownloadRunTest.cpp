@@ -25,7 +25,7 @@ namespace {
 // nothing as `outcome` says, and every hook records its call.
 class DownloadRunTest : public ::testing::Test {
 protected:
-  enum class Outcome { Stored, NotAvailable, Nothing };
+  enum class Outcome { Stored, NotAvailable, Failed, Nothing };
 
   DownloadRunTest() {
     setparmdata(tables);
@@ -96,6 +96,11 @@ protected:
     case Outcome::NotAvailable:
       --filesWrong;
       labels[{p, t}] = "na";
+      break;
+    case Outcome::Failed:
+      --filesWrong;
+      if (run.FilesFailed++ == 0)
+        run.FirstFailure = "HTTP 500 Internal Server Error";
       break;
     case Outcome::Nothing:
       break;
@@ -269,6 +274,42 @@ TEST_F(DownloadRunTest, AutomaticRunAsksNothingAndRetriesUnavailableCellsOfStore
   EXPECT_TRUE(calls.contains("ShowDownloadStatus"));
   EXPECT_EQ(run.LastAutoRetrieve, clock.Now());
   EXPECT_FALSE(run.AutoRetrieveRunning);
+}
+
+// Failed replies are told as failures, in a box only to a pilot who started the run.
+TEST_F(DownloadRunTest, FailedRepliesAreToldWhereTheRunTellsThePilot) {
+  const QString why = "1 file could not be received: it got HTTP 500 Internal Server Error.";
+  struct Case {
+    const char *name;
+    bool automatic;
+    bool oneStored;
+    QStringList shown;
+    QString pwait;
+  };
+  const Case cases[] = {
+      {"automatic, nothing came", true, false, {}, "No new data received of the 1 files asked for. " + why},
+      {"manual, one came", false, true, {"Received 1 file, but " + why}, "Saving Data"},
+      {"automatic, one came", true, true, {}, "Asked for 2, got 1 OK in 0 seconds. (ESC to abort)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.Clear();
+    calls.clear();
+    pwait.clear();
+    data.CellHeader(1, 7, 0) = data.CellHeader(1, 10, 0) = 0;
+    yellow = {{1, 7}};
+    outcome[{1, 7}] = Outcome::Failed;
+    if (c.oneStored) {
+      yellow.insert({1, 10});
+      outcome[{1, 10}] = Outcome::Stored;
+    }
+    run.AutoRetrieveRunning = c.automatic;
+    GetDataForDate(ctx);
+    run.AutoRetrieveRunning = false;
+    EXPECT_EQ(dialogs.Texts(), c.shown);
+    EXPECT_EQ(pwait, c.pwait);
+    EXPECT_TRUE(calls.contains(QString("summary %1 1").arg(c.oneStored ? 1 : 0)));
+  }
 }
 
 TEST_F(DownloadRunTest, EscStopsTheBatchAfterThatFileAndAStaleEscIsForgotten) {

@@ -160,28 +160,52 @@ TEST_F(ForecastRequest, TwoFailedTriesLogFourLinesAndTellThePilot) {
   EXPECT_FALSE(run.StopDownloads);
 }
 
-TEST_F(ForecastRequest, RepliesWithoutAFileAreLoggedAndLeaveNothingBehind) {
+// Each reply is the batch's first, and a failure: counted as a file with errors, logged through
+// the batch's log with its cause, and the cell's label says so.
+TEST_F(ForecastRequest, RepliesWithoutAFileAreFailuresLoggedWithTheirCauseAndLeaveNothingBehind) {
   struct Case {
     Fault fault;
     bool pageText; // the log shows the page's own text
+    const char *why;
+    const char *caption;
   };
+  const char *const unsafeEntry = "an archive without a file that may be written (1 entry refused)";
   const Case cases[] = {
-      {Fault::NotZip, true},        {Fault::Http404, true},        {Fault::Http500, true},
-      {Fault::CrcError, false},     {Fault::TruncatedZip, false},  {Fault::EntryDotDot, false},
-      {Fault::EntryAbsolute, false}, {Fault::EntryBackslash, false}, {Fault::SymlinkEntry, false},
-      {Fault::ManyEntries, false},  {Fault::ZipBomb, false},
+      {Fault::NotZip, true,
+       "a reply that is not a ZIP archive (\"The forecast you asked for is being prepared; try "
+       "again later.\")",
+       "zip"},
+      {Fault::Http404, true, "HTTP 404 Not Found (\"No such forecast file.\")", "404"},
+      {Fault::Http500, true, "HTTP 500 Internal Server Error (\"The forecast server failed.\")", "500"},
+      {Fault::CrcError, false, "a damaged archive (CRC error)", "zip"},
+      {Fault::TruncatedZip, false, "an incomplete archive (its end is missing)", "zip"},
+      {Fault::EntryDotDot, false, unsafeEntry, "zip"},
+      {Fault::EntryAbsolute, false, unsafeEntry, "zip"},
+      {Fault::EntryBackslash, false, unsafeEntry, "zip"},
+      {Fault::SymlinkEntry, false, unsafeEntry, "zip"},
+      {Fault::ManyEntries, false, "an archive past the size limits (it holds 5000 entries, more than 64)", "zip"},
+      {Fault::ZipBomb, false,
+       "an archive past the size limits (an entry declares 67108864 bytes, more than 16777216)", "zip"},
   };
   dir.Write("x", "outside, untouched");
   dir.Write("outside.txt", "outside, untouched");
   for (const Case &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fault));
     SetFault(c.fault);
+    download.Log.Close();
     dir.Write("Downloads.txt", "");
+    BatchOpen();
+    run.FilesFailed = 0;
     dialogs.Clear();
     const auto start = std::chrono::steady_clock::now();
     Request("wfpm.21z.data.zip", 1, 10);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(download.FilesOK, 0);
+    EXPECT_EQ(download.FilesWrong, -1);
+    EXPECT_EQ(run.FilesFailed, 1);
+    EXPECT_EQ(run.FirstFailure, c.why);
+    EXPECT_EQ(grid.At(1, 10).BackColor, CellColour::Red);
+    EXPECT_EQ(grid.At(1, 10).Caption, c.caption);
     EXPECT_EQ(dataSet.AllocatedCols(), 0) << "nothing allocated";
     EXPECT_FALSE(dataSet.DataChanged);
     EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
@@ -189,17 +213,21 @@ TEST_F(ForecastRequest, RepliesWithoutAFileAreLoggedAndLeaveNothingBehind) {
     EXPECT_EQ(dir.Read("outside.txt"), "outside, untouched");
     EXPECT_FALSE(QFileInfo::exists("/abs/x"));
     const QStringList lines = Log().split("\r\n");
-    ASSERT_GE(lines.size(), 4) << Log().toStdString();
-    EXPECT_TRUE(lines[2].startsWith("Got66 =>")) << lines[2].toStdString();
+    ASSERT_GE(lines.size(), 11) << Log().toStdString();
+    EXPECT_EQ(lines[1], "DOWNLOADING FILES FOR NE") << "the batch's first reply opens its log";
+    EXPECT_TRUE(lines[7].endsWith("Asked for " + download.LoggedUrl)) << lines[7].toStdString();
+    EXPECT_TRUE(lines[8].startsWith("Got =>")) << lines[8].toStdString();
     if (c.pageText) {
-      EXPECT_TRUE(lines[2].contains("<html>"));
+      EXPECT_TRUE(lines[8].contains("<html>"));
     } else {
       // A damaged archive is logged by its length and opening, never as its bytes.
       const QByteArray reply = QByteArray::fromStdString(
           tp::ReplyBody(provider.CurrentConfig(), "NE", "wfpm.21z.data.zip", c.fault));
-      EXPECT_EQ(lines[2], "Got66 =>(not text: " + QString::number(reply.size()) + " bytes, starting " +
+      EXPECT_EQ(lines[8], "Got =>(not text: " + QString::number(reply.size()) + " bytes, starting " +
                               QString::fromLatin1(reply.left(32).toHex(' ').toUpper()) + " ...)<= End");
     }
+    EXPECT_EQ(lines[9], "DOWNLOAD ERROR, asked for " + download.LoggedUrl + " and got " + c.why);
+    EXPECT_EQ(lines[10], "");
     ExpectTextOnly(dir.Read("Downloads.txt"));
     EXPECT_TRUE(dialogs.History().empty()) << "a reply arrived: no no-response message";
     EXPECT_FALSE(run.StopDownloads);
@@ -225,13 +253,15 @@ TEST_F(ForecastRequest, BrokenTransfersLeaveNoFileAndEndWithinTheirLimits) {
   }
 }
 
-TEST_F(ForecastRequest, OversizedReplyIsAReplyWithoutAFileAskedForOnce) {
+TEST_F(ForecastRequest, OversizedReplyIsAFailureAskedForOnce) {
   download.Transfer.maxBytes = 1000;
   Request("wfpm.21z.data.zip", 1, 10);
   EXPECT_EQ(provider.Requests().size(), 1u);
   EXPECT_EQ(download.FilesOK, 0);
+  EXPECT_EQ(download.FilesWrong, -1);
+  EXPECT_EQ(run.FirstFailure, "a reply larger than 1000 bytes");
   EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
-  EXPECT_TRUE(Log().contains("Got66 =>(not text: more than 1000 bytes, starting 50 4B 03 04 "))
+  EXPECT_TRUE(Log().contains("Got =>(not text: more than 1000 bytes, starting 50 4B 03 04 "))
       << "the reply's start is logged readably: " << Log().toStdString();
   EXPECT_TRUE(dialogs.History().empty());
 }
@@ -265,6 +295,30 @@ TEST(ReplyTransfer, CancelEndsTheTransferAndLeavesNoFile) {
   EXPECT_TRUE(result.cancelled);
   EXPECT_FALSE(dir.Exists("Data.zip"));
   EXPECT_FALSE(dir.Exists("Data.zip.part"));
+}
+
+TEST(ServerWords, KeepOnlyBoundedPlainWords) {
+  struct Case {
+    const char *name;
+    QString text;
+    QString words;
+  };
+  const Case cases[] = {
+      {"a page's body", "<html><head><title>Oops</title></head><body><h1>Down</h1><p>Back at 10.</p></body></html>",
+       "Down Back at 10."},
+      {"a page without a body", "<title>Bad Gateway</title>", "Bad Gateway"},
+      {"scripts and styles", "<body><script>var a = '<b>x</b>';</script><style>p{}</style>Busy",
+       "Busy"},
+      {"entities", "<body>Tom &amp; Jerry &quot;say&quot; it&#39;s&nbsp;down", "Tom & Jerry \"say\" it's down"},
+      {"control bytes and brackets", QString("Fault\x01\x1b[31m\x7f") + QChar(0x85) + "here &lt;b&gt; a > b",
+       "Fault [31m here &lt;b&gt; a b"},
+      {"an unclosed tag", "Error <img src=x onerror=alert(1)", "Error"},
+      {"a long text, cut at a word", QString("word ").repeated(30), QString("word ").repeated(12).trimmed() + " ..."},
+      {"one long word", QString(100, 'x'), QString(60, 'x') + " ..."},
+      {"nothing", "  <p> </p>\r\n", ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ServerWords(c.text, 60), c.words) << c.name;
 }
 
 TEST_F(ForecastRequest, PasswordTravelsEncodedAndIsWrittenNowhere) {
@@ -449,12 +503,12 @@ TEST_F(ForecastRequest, FilesBeforeTheDataSetExistsWriteNothingIntoMemory) {
   dataSet.Allocate(Cols, Rows);
   dataSet.CellHeader(2, 10, 0) = -1;
   dataSet.CellGrid(2, 10, 3, 3) = 55;
-  for (Fault fault : {Fault::DamagedHeader, Fault::WrongRegion, Fault::NotZip}) {
+  for (Fault fault : {Fault::DamagedHeader, Fault::NotZip, Fault::WrongRegion}) {
     SetFault(fault);
     Request("hft.21z.data.zip", 2, 10);
   }
   EXPECT_EQ(grid.At(2, 10).Caption, "NW");
-  EXPECT_EQ(download.FilesWrong, -2);
+  EXPECT_EQ(download.FilesWrong, -3) << "the page that is no archive is a failure too";
   EXPECT_FALSE(dataSet.DataChanged);
   EXPECT_EQ(dataSet.CellHeader(2, 10, 0), -1);
   EXPECT_EQ(dataSet.CellGrid(2, 10, 3, 3), 55);
@@ -616,10 +670,20 @@ TEST_F(RunOverProvider, ProbeTroubleAndDroppedRepliesAreToldWithTheirCause) {
        {BrokenOff("previous.wfpm.18z.data.zip")}},
       // Both replies arrived, of other days: that is what the pilot is told.
       {"none", {}, {2010, 4, 17}, {trouble + "4/17"}},
-      // The current day's reply held no header: what it held instead.
-      {"an error status", {{"wfpm.18z.data.zip", Fault::Http404}}, {2010, 4, 17}, {trouble + "HTTP 404"}},
+      // The current day's reply held no header: what it held instead, or the server's failure
+      // in words, never the reply's bytes.
+      {"an error status", {{"wfpm.18z.data.zip", Fault::Http404}}, {2010, 4, 17},
+       {trouble + "HTTP 404 Not Found (\"No such forecast file.\")"}},
+      {"every file an error status",
+       {{"wfpm.18z.data.zip", Fault::Http500}, {"previous.wfpm.18z.data.zip", Fault::Http500}},
+       {2010, 4, 15},
+       {trouble + "HTTP 500 Internal Server Error (\"The forecast server failed.\")"}},
+      {"every file a damaged archive",
+       {{"wfpm.18z.data.zip", Fault::CrcError}, {"previous.wfpm.18z.data.zip", Fault::CrcError}},
+       {2010, 4, 15}, {trouble + "a damaged archive (CRC error)"}},
       {"a page", {{"wfpm.18z.data.zip", Fault::NotZip}}, {2010, 4, 17},
-       {trouble + "Service notice The forecast you asked for is being prepared; ..."}},
+       {trouble + "a reply that is not a ZIP archive (\"The forecast you asked for is being "
+                  "prepared; try again later.\")"}},
       {"a text without header", {{"wfpm.18z.data.zip", Fault::NotAvailable}}, {2010, 4, 17},
        {trouble + "This forecast is not available yet."}},
   };

@@ -71,29 +71,33 @@ TEST_F(Unzip, DamagedOrOversizedArchivesLeaveNothing) {
   struct Case {
     const char *what;
     std::string zip;
+    UnzipFault fault; // what the pilot is told of it
   };
   std::string secondDamaged = tp::MakeZip({{"first.txt", "fine", false, 0},
                                            {"second.txt", "DAMAGED PART", false, 0}});
   secondDamaged[secondDamaged.find("DAMAGED")] = 'd';
   const Case cases[] = {
-      {"not a zip", "<html>Service notice</html>"},
-      {"empty", ""},
-      {"truncated", good.substr(0, good.size() / 2)},
-      {"second entry fails its CRC", secondDamaged},
-      {"inflates past the cap", tp::MakeZip({{"a", std::string(3u << 20, '0'), true, 0}})},
+      {"not a zip", "<html>Service notice</html>", UnzipFault::NotZip},
+      {"empty", "", UnzipFault::NotZip},
+      {"truncated", good.substr(0, good.size() / 2), UnzipFault::NotZip},
+      {"second entry fails its CRC", secondDamaged, UnzipFault::Damaged},
+      {"inflates past the cap", tp::MakeZip({{"a", std::string(3u << 20, '0'), true, 0}}), UnzipFault::Limits},
       {"entries past the cap together",
-       tp::MakeZip({{"a", std::string(600u << 10, '0'), true, 0}, {"b", std::string(600u << 10, '0'), true, 0}})},
+       tp::MakeZip({{"a", std::string(600u << 10, '0'), true, 0}, {"b", std::string(600u << 10, '0'), true, 0}}),
+       UnzipFault::Limits},
       {"too many entries", tp::ReplyBody([] {
          tp::Config c;
          c.manyEntries = 9;
          return c;
-       }(), "NE", "wfpm.21z.data.zip", tp::Fault::ManyEntries)},
+       }(), "NE", "wfpm.21z.data.zip", tp::Fault::ManyEntries), UnzipFault::Limits},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     const UnzipResult result = Extract(c.zip, small);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_FALSE(result.cause.isEmpty());
     EXPECT_EQ(result.extracted, 0);
     EXPECT_TRUE(Out().isEmpty()) << Out().join(",").toStdString();
   }

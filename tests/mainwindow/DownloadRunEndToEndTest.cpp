@@ -441,6 +441,161 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultTold{tp::Fault::ShortBody, "it held 1326 of the 2601 numbers of its window"}),
     [](const auto &param) { return std::to_string(param.index); });
 
+// A message the pilot reads holds words, never a reply's bytes or markup.
+void ExpectPlainWords(const QString &text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F) || u == u'<' || u == u'>') {
+      ADD_FAILURE() << "character " << int(u) << " in: " << text.toStdString();
+      return;
+    }
+  }
+  EXPECT_FALSE(text.contains("PK")) << text.toStdString();
+}
+
+// The date probe is served well and every file of the batch meets the same server fault, on a
+// day that already holds a cell.
+struct ReplyFault {
+  tp::Fault fault;
+  const char *why;     // the first failure as the pilot is told it
+  const char *caption; // of a failed cell's label
+};
+
+const char *const ReplyFaultNames[] = {"Http500", "Http404", "CrcError", "Truncated", "NotZip"};
+
+class EveryBatchReplyFails : public DownloadRunEndToEndTest,
+                             public ::testing::WithParamInterface<ReplyFault> {};
+
+TEST_P(EveryBatchReplyFails, CountsAsFailedTellsTheFirstCauseAndWritesTheSummary) {
+  const ReplyFault &told = GetParam();
+  // Thermal strength at 21z, a final 6-hour forecast: stored, and never due again.
+  const int t21 = TimeindexFromZuluTime(21);
+  {
+    DataSet day = EarlyHours(51, 51, 1, 500);
+    std::int16_t *record = day.HeaderRecord(1, t21);
+    std::copy(day.HeaderRecord(1, 1), day.HeaderRecord(1, 1) + 22, record);
+    record[2] = 21;
+    record[8] = 6;
+    day.CellGrid(1, t21, 7, 9) = 321;
+    ASSERT_TRUE(StoreToday(day));
+  }
+  const QByteArray storedBytes = dir.Read("Zizadez Data/" + DayFile);
+  StartUp();
+  dialogs.AnswerMessage(MsgResult::No);
+  ActivateAnswered(state, viewer);
+  AvailabilityContext &avail = viewer.Availability();
+  // Only the hours the provider publishes stay in view, so that every request gets a reply.
+  for (int t : {5, 6, 8, 9, 11, 12})
+    HSRowClick(avail, t);
+  provider->Configure([&told](tp::Config &c) {
+    c.fault = told.fault;
+    c.faultAfter = 2;
+  });
+  provider->ClearRequests();
+  dialogs.Clear();
+  dialogs.AnswerMessage(MsgResult::Yes); // finish checking after thermal strength
+  dialogs.AnswerMessage(MsgResult::Ok);  // no new data
+  const int t15 = TimeindexFromZuluTime(15);
+  GridLabel failedLabel, storedLabel;
+  CellColour failedBox = CellColour::ButtonFace;
+  dialogs.WhileShown = [&](const ScriptedDialogs::Shown &box) {
+    if (!box.text.startsWith("No new data"))
+      return;
+    failedLabel = state.avail.grid.Forcast(1, t15);
+    failedBox = state.avail.grid.Ptime(1, t15).BackColor;
+    storedLabel = state.avail.grid.Forcast(1, t21);
+  };
+  GetForecastClick(Run());
+
+  const int asked = int(provider->Requests().size()) - 2;
+  ASSERT_GE(asked, 3);
+  EXPECT_EQ(RequestedFiles().value(2), "wfpm.15z.data.zip");
+  EXPECT_EQ(state.run.RequestsSent, asked);
+  EXPECT_EQ(state.download.FilesOK, 0);
+  EXPECT_EQ(state.download.FilesWrong, -asked) << "every reply counted as a file with errors";
+  EXPECT_EQ(state.run.FilesFailed, asked);
+  EXPECT_EQ(state.run.FilesRefused, 0);
+
+  const QString failed = QString("%1 files could not be received; the first got %2.").arg(asked);
+  const QStringList texts = dialogs.Texts();
+  ASSERT_EQ(texts.size(), 2) << texts.join("\n").toStdString();
+  EXPECT_TRUE(texts[0].startsWith("I have checked for new (yellow ones) Thermal Strength data and "
+                                  "got none I could use: "))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].endsWith(" could not be received; the first got " + QString(told.why) +
+                                ".  Do you want me to finish checking all yellow data?"))
+      << texts[0].toStdString();
+  EXPECT_EQ(texts[1], QString("No new data received of the %1 files asked for. ").arg(asked) +
+                          failed.arg(told.why));
+  for (const QString &text : texts)
+    ExpectPlainWords(text);
+  EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+
+  // While the pilot reads the summary, the failed cell says so and is still due; nothing is
+  // recorded for it, and the stored cell is left as it was.
+  EXPECT_EQ(failedLabel.BackColor, CellColour::Red);
+  EXPECT_EQ(failedLabel.Caption, told.caption);
+  EXPECT_EQ(failedBox, CellColour::Yellow);
+  EXPECT_EQ(storedLabel.BackColor, CellColour::Green);
+  EXPECT_EQ(state.dataSet.CellHeader(1, t15, 0), 0) << "neither stored nor \"not available\"";
+  EXPECT_NE(state.avail.grid.Forcast(1, t15).BackColor, CellColour::Orange);
+  EXPECT_EQ(state.avail.grid.Ptime(1, t15).BackColor, CellColour::Yellow);
+  EXPECT_EQ(state.avail.grid.Forcast(1, t21).BackColor, CellColour::Green);
+  EXPECT_EQ(dir.Read("Zizadez Data/" + DayFile), storedBytes) << "nothing new, nothing written";
+
+  const QString log = Log();
+  EXPECT_TRUE(log.startsWith("\r\nDOWNLOADING FILES FOR NE\r\nTHIS EXPECTED DAY IS 20\r\n"))
+      << log.left(300).toStdString();
+  EXPECT_TRUE(log.contains("DOWNLOAD ERROR, asked for " + state.download.ProviderBase +
+                           "/ZAVU/RUC/NE/FCST/wfpm.15z.data.zip?id=pilot&pw=**** and got " +
+                           told.why + "\r\n"))
+      << log.toStdString();
+  EXPECT_EQ(log.count("DOWNLOAD ERROR, asked for "), asked);
+  EXPECT_FALSE(log.contains("Got66")) << "through the batch's log";
+  EXPECT_TRUE(log.contains(QString("GOT 0 FILES BUT ALSO GOT %1 FILES WITH ERRORS\r\nFinished at ").arg(asked)));
+  EXPECT_FALSE(log.contains("secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EveryBatchReplyFails,
+    ::testing::Values(
+        ReplyFault{tp::Fault::Http500, "HTTP 500 Internal Server Error (\"The forecast server failed.\")", "500"},
+        ReplyFault{tp::Fault::Http404, "HTTP 404 Not Found (\"No such forecast file.\")", "404"},
+        ReplyFault{tp::Fault::CrcError, "a damaged archive (CRC error)", "zip"},
+        ReplyFault{tp::Fault::TruncatedZip, "an incomplete archive (its end is missing)", "zip"},
+        ReplyFault{tp::Fault::NotZip,
+                   "a reply that is not a ZIP archive (\"The forecast you asked for is being "
+                   "prepared; try again later.\")",
+                   "zip"}),
+    [](const auto &param) { return std::string(ReplyFaultNames[param.index]); });
+
+// The batch's first file fails and the others come: they are the batch's day, stored, and the
+// pilot hears of the one that failed.
+TEST_F(DownloadRunEndToEndTest, AFailedFirstFileLeavesTheBatchsDayAndIsToldAtTheEnd) {
+  StartUp();
+  Activate(MsgResult::No);
+  for (int t : {5, 6, 8, 9, 11, 12})
+    HSRowClick(viewer.Availability(), t);
+  provider->Configure([](tp::Config &c) { c.fileFaults["wfpm.15z.data.zip"] = tp::Fault::Http500; });
+  provider->ClearRequests();
+  dialogs.Clear();
+  dialogs.AnswerMessage(MsgResult::Ok);
+  GetForecastClick(Run());
+
+  const int asked = int(provider->Requests().size()) - 2;
+  ASSERT_GE(asked, 3);
+  EXPECT_EQ(state.download.FilesOK, asked - 1) << "no file refused for another day";
+  EXPECT_EQ(state.run.FilesRefused, 0);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({QString("Received %1 files, but 1 file could not be received: it got HTTP "
+                                 "500 Internal Server Error (\"The forecast server failed.\").")
+                             .arg(asked - 1)}));
+  const DataSet day = StoredDay();
+  EXPECT_EQ(day.CellHeader(1, TimeindexFromZuluTime(15), 0), 0);
+  EXPECT_EQ(day.CellHeader(1, TimeindexFromZuluTime(18), 0), -1);
+  EXPECT_TRUE(Log().contains(QString("GOT %1 FILES BUT ALSO GOT 1 FILES WITH ERRORS\r\n").arg(asked - 1)));
+}
+
 TEST_F(DownloadRunEndToEndTest, ProbeFindsThePreviousDayOrNeither) {
   // The provider is a day ahead: the selected day is its previous one.
   provider->Configure([](tp::Config &c) { c.current = {2010, 4, 21}; });

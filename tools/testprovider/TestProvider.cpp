@@ -397,12 +397,14 @@ TestProvider::TestProvider(Config initial) : server_(std::make_unique<Server>())
     record.id = req.get_param_value("id");
     record.password = req.get_param_value("pw");
     Config config;
+    std::size_t served = 0; // requests before this one
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      served = requests_.size();
       requests_.push_back(record);
       config = config_;
     }
-    Fault fault = config.fault;
+    Fault fault = served < std::size_t(std::max(config.faultAfter, 0)) ? Fault::None : config.fault;
     if (const auto it = config.fileFaults.find(record.file); it != config.fileFaults.end())
       fault = it->second;
     if (!config.userId.empty() && (record.id != config.userId || record.password != config.password))

@@ -76,6 +76,10 @@ struct Config {
   std::string password;
   int refusalStatus = 200;   // e.g. 401 or 403 to serve the refusal as an error status
   Fault fault = Fault::None; // for every file not in `fileFaults`
+  // Requests answered as asked before `fault` applies, counted since the start or the last
+  // ClearRequests(): 2 spares the date probe's two requests, so that the probe settles the day
+  // and every file of the batch meets the fault.
+  int faultAfter = 0;
   std::map<std::string, Fault> fileFaults; // by remote file name, e.g. "wfpm.21z.data.zip"
   std::chrono::milliseconds trickleDelay{50};
   std::size_t bombBytes = 64u << 20;

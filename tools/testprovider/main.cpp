@@ -2,7 +2,8 @@
 // provider address, so the program can be tried without the real provider.
 //
 //   kelvara-testprovider [--port N] [--day YYYY-MM-DD] [--period HOURS] [--offset HOURS]
-//                        [--user ID --password PW] [--fault NAME] [--values day|probe]
+//                        [--user ID --password PW] [--fault NAME [--fault-after N]]
+//                        [--values day|probe]
 //
 // The day defaults to today (local time). The values are an invented soaring day; "probe" serves
 // the coded numbers with halves, negatives and values above 32767 that the tests use. Ctrl-C
@@ -73,10 +74,15 @@ constexpr FaultName Faults[] = {
 int Usage(bool help = false) {
   std::FILE *out = help ? stdout : stderr;
   std::fprintf(out, "usage: kelvara-testprovider [--port N] [--day YYYY-MM-DD] [--period H] "
-                    "[--offset H] [--user ID --password PW] [--fault NAME] [--values day|probe]\n"
+                    "[--offset H] [--user ID --password PW] [--fault NAME [--fault-after N]] "
+                    "[--values day|probe]\n"
                     "faults (--fault NAME), for every file served:\n");
   for (const FaultName &f : Faults)
     std::fprintf(out, "  %-10s %s\n", f.name, f.does);
+  std::fprintf(out, "--fault-after N: the first N requests are served as asked and the fault "
+                    "applies from then on;\n"
+                    "  2 spares the date probe, e.g. --fault 500 --fault-after 2 serves the probe "
+                    "and a 500 page for every later file\n");
   return help ? 0 : 2;
 }
 
@@ -121,6 +127,12 @@ int main(int argc, char **argv) {
       if (it == std::end(Faults))
         return Usage();
       config.fault = it->fault;
+    } else if (arg == "--fault-after") {
+      char *end = nullptr;
+      const long after = std::strtol(value, &end, 10);
+      if (end == value || *end != '\0' || after < 0 || after > 1000000)
+        return Usage();
+      config.faultAfter = int(after);
     } else if (arg == "--values") {
       if (std::strcmp(value, "day") == 0)
         config.values = Values::Day;
