@@ -229,8 +229,10 @@ std::optional<QString> TakeInChangesOnDisk(DataSet &dataSet, const QString &path
            QStringLiteral("), so it is left as it is and nothing stored in it is lost. This "
                           "run's data stay unsaved until it can be read");
   DataSet stored;
-  if (const auto error =
-          DecodeDataSetFile(*bytes, dataSet.AllocatedCols(), dataSet.AllocatedRows(), stored)) {
+  const std::optional<DataSetNameParts> parts = ParseDataSetFileName(name);
+  if (!parts)
+    return std::nullopt; // the save writes only names of the rule
+  if (const auto error = DecodeDataSetFile(*bytes, *parts, stored)) {
     dataSet.DamagedFiles.append(path);
     dialogs.Message(QStringLiteral("The data set ") + path +
                     QStringLiteral(" was changed on disk after it was read, and is damaged: ") +

@@ -126,6 +126,8 @@ protected:
     ASSERT_EQ(IniValue(dir, "MapX"), QString::number(left.x()));
     ASSERT_EQ(IniValue(dir, "MapY"), QString::number(left.y()));
     form.close();
+    // The first program has ended: the folder is free for the next.
+    state.FolderLock.reset();
 
     // The next start: the picture is placed while the window has not its final size yet; the
     // window manager then maximises it, and the pilot restores it.
