@@ -6,13 +6,13 @@
 #include "datastore/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SecretBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -322,11 +322,11 @@ bool putprogramini(const QString &appDir, const ProgramSettings &settings,
   for (const QString &line : lines)
     content += line.toLatin1() + "\r\n";
 
-  QSaveFile file(ProgramIniPath(appDir));
-  if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+  const std::optional<QString> failed = WriteFileReplacing(ProgramIniPath(appDir), content);
+  if (!failed)
     return true;
   if (error)
-    *error = file.errorString();
+    *error = *failed;
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -749,6 +750,22 @@ TEST_F(ProgramIniTest, AStartThatCannotSaveSaysSoOnce) {
       << dialogs.Texts()[2].toStdString();
   EXPECT_EQ(settings.UserId, "u");
   EXPECT_EQ(selection.CurrentMapName, "Ridge");
+}
+
+// The pilot's settings kept elsewhere through a link stay as they are: the save writes no file
+// through a link, and says why.
+TEST_F(ProgramIniTest, SaveWritesNothingThroughALink) {
+  test::TempProgramDir elsewhere;
+  const QByteArray theirs = "Userid = someone\r\n";
+  elsewhere.Write(QStringLiteral("program.ini"), theirs);
+  ASSERT_TRUE(QFile::link(elsewhere.File(QStringLiteral("program.ini")),
+                          dir.File(QStringLiteral("program.ini"))));
+  settings.UserId = QStringLiteral("pilot");
+  QString why;
+  EXPECT_FALSE(putprogramini(dir.Path(), settings, selection, secrets, &why));
+  EXPECT_TRUE(why.contains("symbolic link")) << why.toStdString();
+  EXPECT_EQ(elsewhere.Read(QStringLiteral("program.ini")), theirs);
+  EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("program.ini"))).isSymLink());
 }
 
 TEST_F(ProgramIniTest, FailuresToWriteOrToSeal) {
