@@ -232,6 +232,13 @@ TEST_F(ShownDayTest, NothingStoredAndNoLeavesTodayNamedWithTheGridOpen) {
   EXPECT_TRUE(views.MapOptions().isVisible());
   EXPECT_TRUE(scripted.Texts().isEmpty()) << scripted.Texts().join(" | ").toStdString();
   EXPECT_EQ(bar.Box(BarSelector::Date).text(), "Today");
+
+  // "Show Colors" over the bare map shows no scale, and a resize does not bring one up either.
+  bar.SliderOnButton().click();
+  EXPECT_FALSE(views.ColorScale().isVisible());
+  form.resize(form.size() + QSize(40, 30));
+  QApplication::processEvents();
+  EXPECT_FALSE(views.ColorScale().isVisible()) << "a scale without circles after a resize";
   EXPECT_TRUE(Unexpected().isEmpty()) << Unexpected().join(" | ").toStdString();
 }
 

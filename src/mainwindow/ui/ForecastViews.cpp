@@ -142,7 +142,7 @@ void ForecastViews::WireLifeCycle(Filesform &window) {
   act.LayoutSelectorBar = [this] {
     LayOutBar();
     bar_->Render();
-    colors_->Refresh();
+    RefreshColorWindow();
   };
   act.PlaceBusyLineAndOptions = [this] { PlaceOptionsAndBusyLine(); };
   act.MapSelectorChanged = [this] {
@@ -334,10 +334,7 @@ void ForecastViews::Refresh() {
   if (taskForm_)
     taskForm_->Refresh();
   options_->Refresh();
-  colors_->Refresh();
-  // The scale of circles that are not on the map would read as theirs; it comes back with them.
-  if (!state_.shownOnMap.circles)
-    colors_->hide();
+  RefreshColorWindow();
   picker_->Refresh();
   // The snapshot list before the bar: a selector list opened over it lies on top.
   dayFiles_->Refresh();
@@ -346,6 +343,13 @@ void ForecastViews::Refresh() {
   download_->Refresh();
   if (!state_.avail.grid.optionsonCaption.isEmpty())
     bar_->OptionsOnButton().setText(state_.avail.grid.optionsonCaption);
+}
+
+void ForecastViews::RefreshColorWindow() {
+  colors_->Refresh();
+  // The scale of circles that are not on the map would read as theirs; it comes back with them.
+  if (!state_.shownOnMap.circles)
+    colors_->hide();
 }
 
 bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
@@ -357,7 +361,7 @@ bool ForecastViews::eventFilter(QObject *watched, QEvent *event) {
     if (state_.capture.CaptureMode == 0)
       FollowWindowSize(viewer_.Map());
     map_->Refresh();
-    colors_->Refresh();
+    RefreshColorWindow();
     PlaceOptionsAndBusyLine();
     // Start-up places the snapshot list before the window has its size; keep it centred.
     dayFiles_->PlaceSnapshotList(client_.width());

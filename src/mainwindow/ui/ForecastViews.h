@@ -76,6 +76,9 @@ private:
   // The frame's contents changed their size: the frame keeps its place where it still fits.
   void RefitOptions();
   void PlaceBusyLine();
+  // The colour window from its model, on the map only while the map has circles: every path
+  // that renders it goes through here, so a resize shows no scale that a refresh would hide.
+  void RefreshColorWindow();
 
   AppState &state_;
   ForecastViewer &viewer_;
