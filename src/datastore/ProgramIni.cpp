@@ -48,7 +48,144 @@ struct ReadOutcome {
   // Text values that held a "'" inside them ("Userid = O'Brien"): the reader keeps a value only
   // up to it, as it must for the comments the file carries. Key -> the value as written.
   QHash<QString, QString> cut;
+  // Number values as written, up to the comment: key -> the value of its last line.
+  QHash<QString, QString> numbers;
 };
+
+// How program.ini holds each of its numbers.
+enum class NumberKind {
+  Whole16,  // the number rounded to a 16-bit whole number, halves to even
+  Margin,   // MinutesBefore: single precision, at most MinutesBeforeLimit either way
+  Switch,   // AutoR: on when not 0, whatever the number; written 1 or 0
+  Interval, // AutoMin: 1 to 120 minutes, the first start's when the value holds no number
+};
+struct NumberSetting {
+  const char *key;
+  NumberKind kind;
+};
+// In the order of the file.
+constexpr NumberSetting NumberSettings[] = {
+    {"Current Parameter", NumberKind::Whole16}, {"Current Time", NumberKind::Whole16},
+    {"MinutesBefore", NumberKind::Margin},      {"ScaleFactor", NumberKind::Whole16},
+    {"AutoR", NumberKind::Switch},              {"AutoMin", NumberKind::Interval},
+    {"ZStartHour", NumberKind::Whole16},        {"NumHours", NumberKind::Whole16},
+};
+
+// A number as putprogramini writes it, which is the number the program goes by.
+QString SavedNumber(const QString &key, const ProgramSettings &settings,
+                    const Selection &selection) {
+  if (key == QLatin1String("Current Parameter"))
+    return QString::number(selection.CurrentParameter);
+  if (key == QLatin1String("Current Time"))
+    return QString::number(selection.CurrentZuluHour);
+  if (key == QLatin1String("MinutesBefore"))
+    return NumberText(settings.MinutesBefore);
+  if (key == QLatin1String("ScaleFactor"))
+    return QString::number(settings.ScaleFactor);
+  // Whatever the file held: -1 of earlier builds, 2 or 0.5 typed by hand, an infinity.
+  if (key == QLatin1String("AutoR"))
+    return QLatin1String(settings.AutoR != 0 ? "1" : "0");
+  if (key == QLatin1String("AutoMin"))
+    return NumberText(AutoRetrieveMinutes(settings));
+  if (key == QLatin1String("ZStartHour"))
+    return QString::number(settings.ZStartHour);
+  if (key == QLatin1String("NumHours"))
+    return QString::number(settings.NumHours);
+  return QString();
+}
+
+// The number a value starts with, as LeadingNumber reads it, and how much of the value it takes.
+struct WrittenNumber {
+  qsizetype length = 0;     // 0: the value starts with no number
+  double value = 0;         // beyond a double's range: an infinity
+  bool belowDouble = false; // not 0, yet too small for a double, so read as 0
+};
+
+WrittenNumber ReadWrittenNumber(const QString &text) {
+  WrittenNumber number;
+  const auto digit = [&](qsizetype at) {
+    return at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+  };
+  qsizetype i = 0;
+  if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+    ++i;
+  qsizetype digits = 0;
+  bool notZero = false;
+  const auto run = [&] {
+    for (; digit(i); ++i, ++digits)
+      notZero = notZero || text[i] != QLatin1Char('0');
+  };
+  run();
+  if (i < text.size() && text[i] == QLatin1Char('.')) {
+    ++i;
+    run();
+  }
+  if (digits == 0)
+    return number;
+  if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    qsizetype j = i + 1;
+    if (j < text.size() && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+      ++j;
+    if (digit(j)) {
+      while (digit(j))
+        ++j;
+      i = j;
+    }
+  }
+  number.length = i;
+  number.value = LeadingNumber(text.left(i));
+  number.belowDouble = notZero && number.value == 0;
+  return number;
+}
+
+// Why the number in use, `saved`, is not the number written: empty when it is (45.0 for 45, a
+// comment behind the number, AutoR's -1 of earlier builds that is written back as 1, both
+// meaning "on").
+QString NumberChange(const NumberSetting &setting, const QString &written, const QString &saved) {
+  const WrittenNumber number = ReadWrittenNumber(written);
+  if (number.length == 0)
+    return QStringLiteral("it holds no number");
+  QStringList reasons;
+  qsizetype end = written.size();
+  while (end > number.length &&
+         (written[end - 1] == QLatin1Char('\t') || written[end - 1] == QLatin1Char(' ')))
+    --end;
+  if (number.length < end)
+    reasons << QStringLiteral("only the number it starts with is read");
+  const double used = LeadingNumber(saved);
+  const QString key = QLatin1String(setting.key);
+  const double value = number.value;
+  switch (setting.kind) {
+  case NumberKind::Whole16: {
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= -32768 && rounded <= 32767))
+      reasons << key + QStringLiteral(" is a whole number from -32768 to 32767");
+    else if (value != used || number.belowDouble)
+      reasons << key + QStringLiteral(" is a whole number");
+    break;
+  }
+  case NumberKind::Switch:
+    // Any number but 0 means on.
+    if ((value != 0 || number.belowDouble) != (used != 0))
+      reasons << QStringLiteral("it is too small to be kept");
+    break;
+  case NumberKind::Margin:
+  case NumberKind::Interval:
+    if (value == used && !number.belowDouble)
+      break;
+    if (setting.kind == NumberKind::Margin && std::fabs(value) > MinutesBeforeLimit)
+      reasons << key + QStringLiteral(" is at most ") + NumberText(MinutesBeforeLimit) +
+                     QStringLiteral(" minutes (three days) either way");
+    else if (setting.kind == NumberKind::Interval && !(value >= 1 && value <= 120))
+      reasons << key + QStringLiteral(" is 1 to 120 minutes");
+    else if (used == 0)
+      reasons << QStringLiteral("it is too small to be kept");
+    else
+      reasons << QStringLiteral("it is kept to 7 significant digits");
+    break;
+  }
+  return reasons.join(QStringLiteral(", and "));
+}
 
 // Whether the line's first "'" stands inside the value rather than opening a comment: the
 // program writes a comment only after blanks, so a "'" right behind a letter of the value is an
@@ -101,6 +238,9 @@ ReadOutcome ReadLines(const QByteArray &content, ProgramSettings &settings, Sele
         key == QLatin1String("Userid") || key == QLatin1String("Password") ||
         key == QLatin1String("SoundModel"))
       noteCut();
+    for (const NumberSetting &setting : NumberSettings)
+      if (key == QLatin1String(setting.key))
+        outcome.numbers.insert(key, text);
 
     if (key == QLatin1String("Current Map"))
       selection.CurrentMapName = text;
@@ -208,16 +348,46 @@ void readprogramini(const QString &appDir, ProgramSettings &settings, Selection 
     }
     if (outcome.cut.contains(QStringLiteral("Current Date")))
       unusable << cutLine("Current Date", selection.CurDate);
+    // A number out of its setting's range, rounded, or not a number as written is used as the
+    // reader makes it out, and the next save writes that over what the pilot wrote.
+    const auto numberLines = [&](const char *fromKey, const char *toKey) {
+      bool inRange = false;
+      for (const NumberSetting &setting : NumberSettings) {
+        inRange = inRange || qstrcmp(setting.key, fromKey) == 0;
+        if (!inRange)
+          continue;
+        const QString key = QLatin1String(setting.key);
+        if (outcome.numbers.contains(key)) {
+          const QString written = outcome.numbers.value(key);
+          const QString saved = SavedNumber(key, settings, selection);
+          if (const QString why = NumberChange(setting, written, saved); !why.isEmpty()) {
+            const QString used =
+                setting.kind == NumberKind::Switch
+                    ? saved + QLatin1String(saved == QLatin1String("0") ? " (off)" : " (on)")
+                    : saved;
+            unusable << (written.isEmpty() ? key + QStringLiteral(" has no value")
+                                           : shown(setting.key, written) + QStringLiteral(": ") +
+                                                 why) +
+                            QStringLiteral(", so ") + used +
+                            QStringLiteral(" is used, and saved so.");
+          }
+        }
+        if (qstrcmp(setting.key, toKey) == 0)
+          break;
+      }
+    };
+    numberLines("Current Parameter", "AutoMin");
     if (outcome.cut.contains(QStringLiteral("Userid")))
       unusable << cutLine("Userid", settings.UserId);
-    if (outcome.cut.contains(QStringLiteral("SoundModel")))
-      unusable << cutLine("SoundModel", settings.SoundModel);
     const bool passwordCut = outcome.cut.contains(QStringLiteral("Password"));
     if (passwordCut)
       // Not shown: the message would put it on the screen.
       unusable << QStringLiteral("Password: program.ini keeps a value only up to its first ', "
                                  "so the password written there cannot be read whole. It is "
                                  "asked for, and kept sealed.");
+    if (outcome.cut.contains(QStringLiteral("SoundModel")))
+      unusable << cutLine("SoundModel", settings.SoundModel);
+    numberLines("ZStartHour", "NumHours");
     if (outcome.passwordSeen && !passwordCut) {
       const SecretBox::Opened opened = secrets.Open(outcome.storedPassword);
       // A sealed password this user's key cannot open is as good as none: ask again.
@@ -299,24 +469,25 @@ bool putprogramini(const QString &appDir, const ProgramSettings &settings,
   // in the clear (the next start asks for it again).
   const QString password =
       settings.UserPassword.isEmpty() ? QString() : secrets.Protect(settings.UserPassword);
+  const auto number = [&](const char *key) {
+    return QLatin1String(key) + QStringLiteral(" = ") +
+           SavedNumber(QLatin1String(key), settings, selection);
+  };
   const QString lines[] = {
       QStringLiteral("Current Map = ") + selection.CurrentMapName +
           QStringLiteral("   'map file name .bmp file without extension"),
       QStringLiteral("Current Date = ") + selection.CurDate + QStringLiteral("   'date in yymmdd"),
-      QStringLiteral("Current Parameter = ") + QString::number(selection.CurrentParameter) +
-          QStringLiteral("   ' 1 to 14"),
-      QStringLiteral("Current Time = ") + QString::number(selection.CurrentZuluHour) +
-          QStringLiteral("   ' 0 to 23 zulu"),
-      QStringLiteral("MinutesBefore = ") + NumberText(settings.MinutesBefore),
-      QStringLiteral("ScaleFactor = ") + QString::number(settings.ScaleFactor),
-      // Whatever the file held: -1 of earlier builds, 2 or 0.5 typed by hand, an infinity.
-      QStringLiteral("AutoR = ") + QLatin1String(settings.AutoR != 0 ? "1" : "0"),
-      QStringLiteral("AutoMin = ") + NumberText(AutoRetrieveMinutes(settings)),
+      number("Current Parameter") + QStringLiteral("   ' 1 to 14"),
+      number("Current Time") + QStringLiteral("   ' 0 to 23 zulu"),
+      number("MinutesBefore"),
+      number("ScaleFactor"),
+      number("AutoR"),
+      number("AutoMin"),
       QStringLiteral("Userid = ") + settings.UserId,
       QStringLiteral("Password = ") + password,
       QStringLiteral("SoundModel = ") + settings.SoundModel,
-      QStringLiteral("ZStartHour = ") + QString::number(settings.ZStartHour),
-      QStringLiteral("NumHours = ") + QString::number(settings.NumHours),
+      number("ZStartHour"),
+      number("NumHours"),
   };
   QByteArray content;
   for (const QString &line : lines)

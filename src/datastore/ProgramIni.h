@@ -37,7 +37,9 @@ QString UserIdProblem(const QString &userId);
 // missing from an existing file takes the first start's value where it has one (the margin, the
 // interval, the sounding day). Values that cannot be used as written are named in one message:
 // a map name that names no map (MapStemProblem), which leaves the choice of map to the map
-// change, and a text value cut at a "'" inside it (the cut password is asked for again). Asks for
+// change, a text value cut at a "'" inside it (the cut password is asked for again), and a number
+// that is used otherwise than written (out of its setting's range, rounded, or no number or more
+// than one); each is used as the reader makes it out, and saved so. Asks for
 // a missing user id and password; saves the file (SaveProgramIni) when anything was defaulted or
 // asked, or when the password was found in the clear. Ends the program (message, then ProgramEnd) when a
 // first start finds no map picture, or when an existing file cannot be read.

@@ -398,8 +398,17 @@ void MinBefClick(AvailabilityContext &ctx) {
                           NumberText(MinutesBeforeLimit));
       continue;
     }
+    // program.ini keeps the margin to 7 significant digits of a single-precision number: what it
+    // would give back otherwise at the next start is not what was typed.
+    const float kept = static_cast<float>(value);
+    if (LeadingNumber(NumberText(kept)) != value) {
+      ctx.dialogs.Message(QStringLiteral("Kelvara keeps the minutes to 7 significant digits, so ") +
+                          answer->trimmed() + QStringLiteral(" would be kept as ") +
+                          NumberText(kept) + QStringLiteral(". Please type it again."));
+      continue;
+    }
     ctx.settings.MinBef = answer->trimmed();
-    ctx.settings.MinutesBefore = static_cast<float>(value);
+    ctx.settings.MinutesBefore = kept;
     CallHook(ctx.hooks.putprogramini);
     RefreshParmTimes(ctx);
     return;

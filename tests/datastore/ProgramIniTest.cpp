@@ -33,6 +33,24 @@ protected:
     return lines;
   }
 
+  // The settings the one settings message names, in its order; empty when none was shown.
+  static QStringList NamedSettings(const ScriptedDialogs &shown) {
+    static const char *const keys[] = {
+        "Current Map", "Current Date", "Current Parameter", "Current Time", "MinutesBefore",
+        "ScaleFactor", "AutoR",        "AutoMin",           "Userid",       "Password",
+        "SoundModel",  "ZStartHour",   "NumHours"};
+    QStringList named;
+    for (const QString &text : shown.Texts()) {
+      if (!text.startsWith("Some settings in "))
+        continue;
+      for (const QString &line : text.split('\n'))
+        for (const char *key : keys)
+          if (line.startsWith(QLatin1String(key) + ' ') || line.startsWith(QLatin1String(key) + ':'))
+            named << key;
+    }
+    return named;
+  }
+
   test::TempProgramDir dir;
   test::TempProgramDir keyHome;
   SecretBox secrets{keyHome.File(QStringLiteral("kelvara"))};
@@ -46,6 +64,7 @@ struct ReadCase {
   const char *name;
   const char *file;
   std::function<void(const ProgramSettings &, const Selection &)> check;
+  QStringList named = {}; // the numbers the settings message names: used otherwise than written
 };
 
 // Every case names a user id, password and sounding model, so nothing is asked.
@@ -90,13 +109,15 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
          EXPECT_EQ(s.MinBef, "45");
          EXPECT_EQ(s.AutoMin, 5); // no number: the first start's interval
          EXPECT_EQ(s.AutoR, -25);
-       }},
+       },
+       {"MinutesBefore", "AutoR", "AutoMin"}},
       {"letters alone read as 0 and still set the box",
        "MinutesBefore = soon\r\n",
        [](const ProgramSettings &s, const Selection &) {
          EXPECT_EQ(s.MinutesBefore, 0);
          EXPECT_EQ(s.MinBef, "0");
-       }},
+       },
+       {"MinutesBefore"}},
       {"16-bit settings round halves to even; plain numbers keep single precision",
        "ScaleFactor = 2.5\r\nZStartHour = 3.5\r\nNumHours = 99999\r\nMinutesBefore = 0.1\r\n",
        [](const ProgramSettings &s, const Selection &) {
@@ -104,7 +125,8 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
          EXPECT_EQ(s.ZStartHour, 4);
          EXPECT_EQ(s.NumHours, 32767);
          EXPECT_EQ(s.MinutesBefore, 0.1f);
-       }},
+       },
+       {"ScaleFactor", "ZStartHour", "NumHours"}},
       {"a later line wins; the value stops at the first quote",
        "Current Map = First\r\nCurrent Map = Second   's map\r\nUserid = x\r\n",
        [](const ProgramSettings &s, const Selection &sel) {
@@ -116,7 +138,8 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
        [](const ProgramSettings &s, const Selection &) {
          EXPECT_EQ(s.MinutesBefore, -MinutesBeforeLimit);
          EXPECT_EQ(s.MinBef, "-4320");
-       }},
+       },
+       {"MinutesBefore"}},
       {"a margin at the limit is kept", "MinutesBefore = 4320\r\n",
        [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinutesBefore, 4320); }},
       {"numbers too small for a single or a double read as zero",
@@ -126,7 +149,8 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
          EXPECT_EQ(s.MinBef, "0");
          EXPECT_EQ(s.AutoMin, 0);
          EXPECT_EQ(s.ScaleFactor, 0);
-       }},
+       },
+       {"MinutesBefore", "ScaleFactor", "AutoMin"}},
       {"a value holding = keeps it", "Current Date = a=b\r\n",
        [](const ProgramSettings &, const Selection &sel) { EXPECT_EQ(sel.CurDate, "a=b"); }},
       {"a UTF-8 byte-order mark before the first key is no part of it",
@@ -154,14 +178,17 @@ TEST_F(ProgramIniTest, ReadsKeysByTheirExactNames) {
     dialogs.Clear();
     dir.Write(QStringLiteral("program.ini"), QByteArray(c.file) + account);
     Read();
-    EXPECT_TRUE(dialogs.History().empty());
+    EXPECT_EQ(NamedSettings(dialogs), c.named);
+    EXPECT_EQ(dialogs.Texts().size(), c.named.isEmpty() ? 0 : 1);
     c.check(settings, selection);
   }
 }
 
-// The reader keeps a value only up to the line's first "'", and a map is a name of the program
-// folder's own: what cannot be used as written is named in one message, never changed without a
-// word, and the program goes on (the map change opens the first map for a refused name).
+// The reader keeps a value only up to the line's first "'", a map is a name of the program
+// folder's own, and a number is used within its setting's range, rounded as it is kept: what
+// cannot be used as written is named in one message, never changed without a word, and the
+// program goes on (the map change opens the first map for a refused name). What is saved then
+// reads back without a word.
 TEST_F(ProgramIniTest, ValuesThatCannotBeUsedAsWrittenAreNamedInOneMessage) {
   struct Case {
     const char *name;
@@ -171,6 +198,8 @@ TEST_F(ProgramIniTest, ValuesThatCannotBeUsedAsWrittenAreNamedInOneMessage) {
     QStringList savedLines; // each must stand in program.ini once it is saved
   };
   const QString cut = QStringLiteral(": program.ini keeps a value only up to its first ', so ");
+  const QString saved = QStringLiteral(" is used, and saved so.");
+  const QString whole16 = QStringLiteral(" is a whole number from -32768 to 32767, so ");
   const QString noMap = QStringLiteral(" names no map: ");
   const QString instead = QStringLiteral(". The first map is opened instead.");
   const Case cases[] = {
@@ -231,6 +260,110 @@ TEST_F(ProgramIniTest, ValuesThatCannotBeUsedAsWrittenAreNamedInOneMessage) {
          EXPECT_EQ(s.UserId, "d");
        },
        {"Current Date = 10   'date in yymmdd"}},
+      // Numbers: what the reader makes of them is used, and the next save writes it over the
+      // number written.
+      {"a 16-bit number beyond its range", "NumHours = 99999\r\n",
+       {"NumHours = 99999: NumHours" + whole16 + "32767" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.NumHours, 32767); },
+       {"NumHours = 32767"}},
+      {"a number beyond a double", "ScaleFactor = -1e999   'print\r\n",
+       {"ScaleFactor = -1e999: ScaleFactor" + whole16 + "-32768" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.ScaleFactor, -32768); },
+       {"ScaleFactor = -32768"}},
+      {"a rounded number", "ScaleFactor = 2.5\r\n",
+       {"ScaleFactor = 2.5: ScaleFactor is a whole number, so 2" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.ScaleFactor, 2); },
+       {"ScaleFactor = 2"}},
+      {"a margin beyond its limit", "MinutesBefore = 1e999\r\n",
+       {"MinutesBefore = 1e999: MinutesBefore is at most 4320 minutes (three days) either way, "
+        "so 4320" + saved},
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.MinutesBefore, 4320);
+         EXPECT_EQ(s.MinBef, "4320");
+       },
+       {"MinutesBefore = 4320"}},
+      {"a margin with more digits than are kept", "MinutesBefore = 12.345678901\r\n",
+       {"MinutesBefore = 12.345678901: it is kept to 7 significant digits, so 12.34568" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinBef, "12.34568"); },
+       {"MinutesBefore = 12.34568"}},
+      {"a margin too small to be kept", "MinutesBefore = 1e-50\r\n",
+       {"MinutesBefore = 1e-50: it is too small to be kept, so 0" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinutesBefore, 0); },
+       {"MinutesBefore = 0"}},
+      {"letters behind the number", "MinutesBefore = 45abc   'soon\r\n",
+       {"MinutesBefore = 45abc: only the number it starts with is read, so 45" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinutesBefore, 45); },
+       {"MinutesBefore = 45"}},
+      {"letters alone", "MinutesBefore = soon\r\n",
+       {"MinutesBefore = soon: it holds no number, so 0" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinBef, "0"); },
+       {"MinutesBefore = 0"}},
+      {"an interval without a number takes the first start's", "AutoMin = often\r\n",
+       {"AutoMin = often: it holds no number, so 5" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.AutoMin, 5); },
+       {"AutoMin = 5"}},
+      {"an interval out of its range", "AutoMin = 0\r\n",
+       {"AutoMin = 0: AutoMin is 1 to 120 minutes, so 1" + saved},
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(AutoRetrieveMinutes(s), 1);
+       },
+       {"AutoMin = 1"}},
+      {"the retrieval switch as a word", "AutoR = on\r\n",
+       {"AutoR = on: it holds no number, so 0 (off)" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.AutoR, 0); },
+       {"AutoR = 0"}},
+      {"a number with only a comment", "ZStartHour =    'six\r\n",
+       {"ZStartHour has no value, so 0" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.ZStartHour, 0); },
+       {"ZStartHour = 0"}},
+      {"two reasons at once", "NumHours = 99999x\r\n",
+       {"NumHours = 99999x: only the number it starts with is read, and NumHours" + whole16 +
+        "32767" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.NumHours, 32767); },
+       {"NumHours = 32767"}},
+      {"a later line is the one read",
+       "ScaleFactor = 2.5\r\nScaleFactor = 80\r\nNumHours = 6\r\nNumHours = -1e6\r\n",
+       {"NumHours = -1e6: NumHours" + whole16 + "-32768" + saved},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.ScaleFactor, 80); },
+       {"ScaleFactor = 80", "NumHours = -32768"}},
+      {"numbers and texts at once, in the order program.ini keeps its keys",
+       "NumHours = 1e5\r\nUserid = d'Art\r\nMinutesBefore = x\r\nCurrent Date = 10'0415\r\n"
+       "Current Parameter = 7.5\r\n",
+       {"Current Date = 10'0415" + cut + "\"10\" is used, and saved so.",
+        "Current Parameter = 7.5: Current Parameter is a whole number, so 8" + saved,
+        "MinutesBefore = x: it holds no number, so 0" + saved,
+        "Userid = d'Art" + cut + "\"d\" is used, and saved so.",
+        "NumHours = 1e5: NumHours" + whole16 + "32767" + saved},
+       [](const ProgramSettings &, const Selection &sel) { EXPECT_EQ(sel.CurrentParameter, 8); },
+       {"Current Parameter = 8   ' 1 to 14", "NumHours = 32767"}},
+      // Numbers used as they are written stay unnamed, however they are written.
+      {"comments, decimals, signs, exponents and earlier builds' switch",
+       "MinutesBefore = 45   'comment\r\nScaleFactor = 80.0\r\nAutoR = -1\r\nAutoMin = 2.50\r\n"
+       "NumHours = +6\r\nZStartHour = 1e1\r\nCurrent Time = -0\r\nCurrent Parameter = 3'x\r\n",
+       {},
+       [](const ProgramSettings &s, const Selection &sel) {
+         EXPECT_EQ(s.MinutesBefore, 45);
+         EXPECT_EQ(s.ScaleFactor, 80);
+         EXPECT_EQ(s.NumHours, 6);
+         EXPECT_EQ(s.ZStartHour, 10);
+         EXPECT_EQ(sel.CurrentParameter, 3);
+       },
+       {"MinutesBefore = 45", "ScaleFactor = 80", "AutoR = 1", "AutoMin = 2.5", "NumHours = 6",
+        "ZStartHour = 10", "Current Time = 0   ' 0 to 23 zulu"}},
+      {"numbers at the ends of their ranges, fractions single precision keeps",
+       "MinutesBefore = -4320\r\nScaleFactor = -32768\r\nNumHours = 32767\r\nAutoMin = 120\t\r\n"
+       "AutoR = 1e999\r\nZStartHour = 0.0\r\n",
+       {},
+       [](const ProgramSettings &s, const Selection &) {
+         EXPECT_EQ(s.MinutesBefore, -4320);
+         EXPECT_EQ(s.ScaleFactor, -32768);
+         EXPECT_NE(s.AutoR, 0);
+       },
+       {"MinutesBefore = -4320", "ScaleFactor = -32768", "NumHours = 32767", "AutoMin = 120",
+        "AutoR = 1"}},
+      {"a margin with a fraction", "MinutesBefore = 0.1\r\nAutoMin = 1.25\r\n", {},
+       [](const ProgramSettings &s, const Selection &) { EXPECT_EQ(s.MinBef, "0.1"); },
+       {"MinutesBefore = 0.1", "AutoMin = 1.25"}},
   };
   const QString head = QStringLiteral("Some settings in ") + dir.File(QStringLiteral("program.ini")) +
                        QStringLiteral(" cannot be used as they are written:\n\n");
@@ -245,17 +378,27 @@ TEST_F(ProgramIniTest, ValuesThatCannotBeUsedAsWrittenAreNamedInOneMessage) {
     if (!file.contains("SoundModel"))
       file += "SoundModel = RUC2\r\n";
     dir.Write(QStringLiteral("program.ini"), file + "Password = pw\r\n");
-    dialogs.AnswerMessage(MsgResult::Ok);
+    if (!c.named.isEmpty())
+      dialogs.AnswerMessage(MsgResult::Ok);
     Read();
     // Asked nothing: the one message, and the clear password sealed at once.
-    EXPECT_EQ(dialogs.Texts(), QStringList({head + c.named.join('\n') +
-                                            QStringLiteral("\n\nThe other settings are used.")}));
+    EXPECT_EQ(dialogs.Texts(),
+              c.named.isEmpty()
+                  ? QStringList()
+                  : QStringList({head + c.named.join('\n') +
+                                 QStringLiteral("\n\nThe other settings are used.")}));
     EXPECT_TRUE(dialogs.AllAnswersUsed());
     c.check(settings, selection);
     ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
-    const QStringList saved = WrittenLines();
+    const QStringList written = WrittenLines();
     for (const QString &line : c.savedLines)
-      EXPECT_TRUE(saved.contains(line)) << line.toStdString();
+      EXPECT_TRUE(written.contains(line)) << line.toStdString();
+
+    ProgramSettings next;
+    Selection nextSelection;
+    ScriptedDialogs quiet;
+    readprogramini(dir.Path(), next, nextSelection, quiet, secrets, clock);
+    EXPECT_TRUE(quiet.History().empty()) << quiet.Texts().join(" | ").toStdString();
   }
 }
 
@@ -364,33 +507,38 @@ TEST_F(ProgramIniTest, LinesEndAtCrLfLfOrCrAlike) {
 }
 
 // What is written is what the program goes by: retrieval on or off, and the interval it waits.
+// A value it goes by otherwise than written is named in the settings message; any number but 0
+// means "on" (earlier builds wrote -1), and is no change.
 TEST_F(ProgramIniTest, AutomaticRetrievalIsWrittenAsInUse) {
   struct Case {
     const char *autoR;   // as the file holds it; nullptr: no such line
     const char *autoMin; // the same
     const char *writtenAutoR;
     const char *writtenAutoMin;
+    QStringList named; // by the settings message
   };
+  const QStringList autoMin = {"AutoMin"};
+  const QStringList both = {"AutoR", "AutoMin"};
   const Case cases[] = {
-      {"1", "10", "1", "10"},
-      {"0", "2.5", "0", "2.5"},
-      {"-1", "5", "1", "5"}, // as earlier builds wrote it
-      {"2", "0", "1", "1"},
-      {"0.5", "-3", "1", "1"},
-      {"1e400", "1e9", "1", "120"},
-      {"-1e400", "1e400", "1", "120"},
-      {"-0", "-1e400", "0", "1"},
-      {"1e-400", "120.5", "0", "120"},
-      {"off", "0.999", "0", "1"},
+      {"1", "10", "1", "10", {}},
+      {"0", "2.5", "0", "2.5", {}},
+      {"-1", "5", "1", "5", {}}, // as earlier builds wrote it
+      {"2", "0", "1", "1", autoMin},
+      {"0.5", "-3", "1", "1", autoMin},
+      {"1e400", "1e9", "1", "120", autoMin},
+      {"-1e400", "1e400", "1", "120", autoMin},
+      {"-0", "-1e400", "0", "1", autoMin},
+      {"1e-400", "120.5", "0", "120", both},
+      {"off", "0.999", "0", "1", both},
       // Missing or holding no number: the first start's interval, not the shortest one.
-      {nullptr, nullptr, "0", "5"},
-      {"1", "abc", "1", "5"},
-      {"1", "nan", "1", "5"},
-      {"1", "", "1", "5"},
-      {"1", "-", "1", "5"},
-      {"1", "   'a comment only", "1", "5"},
-      {"1", ".5", "1", "1"},
-      {"1", "-.5e1", "1", "1"},
+      {nullptr, nullptr, "0", "5", {}},
+      {"1", "abc", "1", "5", autoMin},
+      {"1", "nan", "1", "5", autoMin},
+      {"1", "", "1", "5", autoMin},
+      {"1", "-", "1", "5", autoMin},
+      {"1", "   'a comment only", "1", "5", autoMin},
+      {"1", ".5", "1", "1", autoMin},
+      {"1", "-.5e1", "1", "1", autoMin},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string("AutoR ") + (c.autoR ? c.autoR : "missing") + ", AutoMin " +
@@ -403,7 +551,9 @@ TEST_F(ProgramIniTest, AutomaticRetrievalIsWrittenAsInUse) {
     dir.Write(QStringLiteral("program.ini"), file);
     settings = {};
     selection = {};
+    dialogs.Clear();
     Read();
+    EXPECT_EQ(NamedSettings(dialogs), c.named);
     ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
     const QStringList lines = WrittenLines();
     EXPECT_EQ(lines.value(6), QStringLiteral("AutoR = ") + c.writtenAutoR);
@@ -414,13 +564,14 @@ TEST_F(ProgramIniTest, AutomaticRetrievalIsWrittenAsInUse) {
     const double interval = AutoRetrieveMinutes(settings);
     settings = {};
     selection = {};
+    dialogs.Clear();
     Read();
     EXPECT_EQ(settings.AutoR != 0, wasOn);
     EXPECT_EQ(AutoRetrieveMinutes(settings), interval);
     ASSERT_TRUE(putprogramini(dir.Path(), settings, selection, secrets));
     EXPECT_EQ(WrittenLines().mid(4, 4), lines.mid(4, 4));
+    EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join("; ").toStdString();
   }
-  EXPECT_TRUE(dialogs.History().empty()) << dialogs.Texts().join("; ").toStdString();
 }
 
 TEST_F(ProgramIniTest, TwoPasswordLinesTheLaterWins) {

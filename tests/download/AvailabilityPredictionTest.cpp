@@ -1,5 +1,6 @@
 #include "AvailabilityFixture.h"
 
+#include "datastore/TextHelpers.h"
 #include "download/AvailabilityGridOps.h"
 #include "download/AvailabilityPrediction.h"
 
@@ -193,6 +194,43 @@ TEST_F(Prediction, MinutesBeforeIsAskedUntilNotNegativeThenSavedAndRepainted) {
   dialogs.CancelInput();
   MinBefClick(ctx);
   EXPECT_EQ(settings.MinutesBefore, 45.0f);
+}
+
+// program.ini keeps the margin to 7 significant digits of a single-precision number: the box
+// takes a number it gives back as typed at the next start, and refuses one it would change.
+TEST_F(Prediction, MinutesBeforeTakesOnlyWhatProgramIniGivesBack) {
+  struct Case {
+    const char *typed;
+    const char *keptAs; // nullptr: taken
+  };
+  const Case cases[] = {
+      {"12.5", nullptr}, {"0.1", nullptr},          {"1e3", nullptr},
+      {"4319.999", nullptr}, {"12.345678901", "12.34568"}, {"4319.9999", "4320"},
+      {"1e-50", "0"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs.Clear();
+    settings.MinutesBefore = 30;
+    dialogs.AnswerInput(c.typed);
+    if (c.keptAs) {
+      dialogs.AnswerMessage(MsgResult::Ok);
+      dialogs.AnswerInput("20");
+    }
+    MinBefClick(ctx);
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+    if (c.keptAs) {
+      EXPECT_EQ(dialogs.Texts().value(1),
+                QStringLiteral("Kelvara keeps the minutes to 7 significant digits, so ") + c.typed +
+                    " would be kept as " + c.keptAs + ". Please type it again.");
+      EXPECT_EQ(settings.MinutesBefore, 20);
+    } else {
+      EXPECT_EQ(dialogs.Texts(), QStringList({MinBefPrompt}));
+      // As program.ini writes it and the next start reads it.
+      EXPECT_EQ(LeadingNumber(NumberText(settings.MinutesBefore)),
+                QString::fromLatin1(c.typed).toDouble());
+    }
+  }
 }
 
 // Huge margins overflowed the time arithmetic of every prediction.
