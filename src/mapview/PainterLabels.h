@@ -34,7 +34,6 @@ public:
   std::size_t Bytes() const { return bytes_; }
 
 private:
-
   std::unordered_map<int, Label> labels_;
   std::size_t bytes_ = 0; // held by the stamps
   unsigned redraw_ = 1;
