@@ -9,6 +9,7 @@
 #include "MapScene.h"
 
 #include "mapview/ColorScaleLetters.h"
+#include "mapview/MapSettings.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -28,8 +29,9 @@ void Counters(benchmark::State &st, int cols, int rows) {
 }
 
 // The argument is the pixel ratio in hundredths.
-void Redraw(benchmark::State &st, int cols, int rows) {
+void Redraw(benchmark::State &st, int cols, int rows, double fontSize = 7) {
   Scene scene(cols, rows, static_cast<double>(st.range(0)) / 100);
+  scene.map.DataFontsize = static_cast<float>(fontSize);
   scene.painter.RedrawZizadez(); // first redraw builds the label texts
   for (auto _ : st) {
     scene.painter.RedrawZizadez();
@@ -117,6 +119,14 @@ void BM_SetBackground(benchmark::State &st) {
 
 void BM_RedrawFullWindow(benchmark::State &st) { Redraw(st, 301, 225); }
 void BM_RedrawSmallWindow(benchmark::State &st) { Redraw(st, 51, 51); }
+// The largest font the map options take: every label far larger than its circle, so that each
+// covers many of its neighbours.
+void BM_RedrawSmallWindowLargestFont(benchmark::State &st) {
+  Redraw(st, 51, 51, LargestDataFontSize);
+}
+void BM_RedrawFullWindowLargestFont(benchmark::State &st) {
+  Redraw(st, 301, 225, LargestDataFontSize);
+}
 void BM_RedrawFullWindowFloor(benchmark::State &st) { Floor(st, 301, 225); }
 void BM_RedrawSmallWindowFloor(benchmark::State &st) { Floor(st, 51, 51); }
 
@@ -124,6 +134,8 @@ BENCHMARK(BM_RedrawFullWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullWindow)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawSmallWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawSmallWindow)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawSmallWindowLargestFont)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFullWindowLargestFont)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetBackground)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 } // namespace

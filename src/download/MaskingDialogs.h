@@ -13,6 +13,7 @@ public:
   MsgResult Message(const MessageRequest &request) override {
     MessageRequest masked = request;
     masked.text = mask_.Apply(request.text);
+    masked.detail = mask_.Apply(request.detail);
     return inner_.Message(masked);
   }
   using Dialogs::Message;

@@ -139,9 +139,15 @@ void Soundings(SoundingContext &ctx, SoundingPlace place, bool forday) {
                         url);
     return;
   }
-  if (!ctx.browser.Open(address))
-    ctx.dialogs.Message(QStringLiteral("No web browser could be started to show the sounding:\n") +
-                        url);
+  // The browser may report its failure after this command has ended: the message takes what it
+  // needs with it, the address above all, so that the pilot can open it by hand.
+  ctx.browser.Open(address, [&dialogs = ctx.dialogs, url] {
+    MessageRequest message;
+    message.text = QStringLiteral("No web browser could be started to show the sounding. To see "
+                                  "it, open this address in a browser:");
+    message.detail = url;
+    dialogs.Message(message);
+  });
 }
 
 void mnuSoundingOptions_Click(SoundingContext &ctx) {

@@ -50,7 +50,7 @@ QString SoundingUrl(const QString &urlTemplate, SoundingPlace place, bool forday
                     const Selection &sel, const ProgramSettings &settings, QDate today);
 
 // Builds the address and hands it to the browser. An address that is not a web address, or one
-// that no browser could be started for, is named in a message.
+// that no browser could be started for (which the browser may tell later), is named in a message.
 void Soundings(SoundingContext &ctx, SoundingPlace place, bool forday);
 
 // Why a typed sounding source cannot be kept as program.ini's "SoundModel", for the pilot; empty

@@ -71,7 +71,7 @@ void CircleDia_Click(MapContext &ctx) {
 void DFontsize_Click(MapContext &ctx) {
   const auto answer =
       AskPositive(ctx, QStringLiteral("What font size for the data in the circles (pts)?"),
-                  ctx.state.MapOptions.DFontsize);
+                  ctx.state.MapOptions.DFontsize, LargestDataFontSize);
   if (!answer)
     return;
   ctx.state.MapOptions.DFontsize = *answer;

@@ -164,10 +164,11 @@ void ApplySetting(MapContext &ctx, const SettingLine &line, bool told) {
 }
 
 // The settings of the file that cannot be used, one line each for the message, naming the
-// setting as the file holds it. A size beyond its bounds gets its usual value (`save` is then
-// set); corners and pixel positions have none to fall back on and are kept as the file holds
-// them (MapState::UnplacingSettings).
-QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bool &save) {
+// setting as the file holds it. Any other number that is none, or lies beyond what the setting
+// can be, gets a new map's value (`save` is then set); corners and pixel positions have none to
+// fall back on and are kept as the file holds them (MapState::UnplacingSettings).
+QStringList DamagedSettings(MapState &s, double &utcOffset, const QHash<QString, QString> &read,
+                            bool &save) {
   QStringList lines;
   const auto shown = [&](const QString &key) { return key + QStringLiteral(" = ") + read[key]; };
   const auto readNumber = [&](const QString &key) {
@@ -227,7 +228,8 @@ QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bo
     if (!read.contains(key))
       return;
     const double v = value;
-    if (std::isfinite(v) && (zeroFits ? v >= 0 : v > 0) && v <= largest)
+    if (StartsWithNumber(read[key]) && std::isfinite(v) && (zeroFits ? v >= 0 : v > 0) &&
+        v <= largest)
       return;
     value = static_cast<std::remove_reference_t<decltype(value)>>(usual);
     save = true;
@@ -246,6 +248,39 @@ QStringList DamagedSettings(MapState &s, const QHash<QString, QString> &read, bo
             QStringLiteral("a ring spacing in miles"));
   checkSize(QStringLiteral("TPdw"), s.RingDrawWidth, true, LargestRingDrawWidth, 1,
             QStringLiteral("a ring width in pixels"));
+  checkSize(QStringLiteral("DataFontsize"), s.DataFontsize, true, LargestDataFontSize, 7,
+            QStringLiteral("a data font size"));
+
+  // The other numbers likewise; a whole-numbered one is checked as the reader rounds it.
+  const auto checkRange = [&](const QString &key, auto &value, bool whole, double low,
+                              double high, double usual, const QString &what) {
+    if (!read.contains(key))
+      return;
+    const float v = readNumber(key);
+    const double held = whole ? SettingInteger(v) : v;
+    if (StartsWithNumber(read[key]) && std::isfinite(v) && held >= low && held <= high)
+      return;
+    value = static_cast<std::remove_reference_t<decltype(value)>>(usual);
+    save = true;
+    lines << shown(key) + QStringLiteral(" is not ") + what + QStringLiteral(" from ") +
+                 NumberText(low) + QStringLiteral(" to ") + NumberText(high) +
+                 QStringLiteral(": ") + NumberText(usual) + QStringLiteral(" is used and saved.");
+  };
+  checkRange(QStringLiteral("MapZuluOffset"), utcOffset, true, LowestUtcOffset, HighestUtcOffset,
+             0, QStringLiteral("a time zone's hours ahead of Zulu"));
+  checkRange(QStringLiteral("AddedParameter"), s.AddedParameter, true, 0, ParmCount, 0,
+             QStringLiteral("a second line's parameter"));
+  const QString windowPlace = QStringLiteral("a place in the window in pixels");
+  checkRange(QStringLiteral("SliderLeft"), s.SliderLeft, false, -LargestPixelPosition,
+             LargestPixelPosition, 1, windowPlace);
+  checkRange(QStringLiteral("SliderTop"), s.SliderTop, false, -LargestPixelPosition,
+             LargestPixelPosition, 30, windowPlace);
+  checkRange(QStringLiteral("MapX"), s.MapX, false, -LargestPixelPosition, LargestPixelPosition,
+             0, windowPlace);
+  checkRange(QStringLiteral("MapY"), s.MapY, false, -LargestPixelPosition, LargestPixelPosition,
+             0, windowPlace);
+  checkRange(QStringLiteral("TPstcol"), s.TpStartColor, true, 0, 0xFFFFFF, 65535,
+             QStringLiteral("a colour number"));
   return lines;
 }
 
@@ -308,7 +343,7 @@ void readmapini(MapContext &ctx) {
     }
 
   bool save = false;
-  if (const QStringList damaged = DamagedSettings(s, read, save);
+  if (const QStringList damaged = DamagedSettings(s, ctx.sel.UtcOffset, read, save);
       !damaged.isEmpty() && !damageTold) {
     ctx.dialogs.Message(
         QStringLiteral("Some settings of the map \"%1\" in %2 cannot be used:\n\n")

@@ -15,6 +15,8 @@ struct WindowMetrics;
 inline constexpr double LargestCircleDiameterKm = 1000;
 inline constexpr double LargestTpDiameterMiles = 100;
 inline constexpr double LargestTpFontSize = 200;
+// The values' labels are bounded as the turnpoint numbers are: both are text on the map.
+inline constexpr double LargestDataFontSize = LargestTpFontSize;
 inline constexpr double LargestHomeRingSpacingMiles = 1000;
 inline constexpr double LargestRingDrawWidth = 100;
 

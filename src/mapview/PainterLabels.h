@@ -25,12 +25,17 @@ public:
   // only when the label has to be measured.
   const Label &Get(int value, Canvas &canvas, bool bold);
 
-private:
   // Values of a 16-bit grid could make tens of thousands of distinct labels; past this many the
   // cache starts afresh rather than keep them all.
   static constexpr std::size_t MaxLabels = 4096;
+  // Stamps of a large font hold far more than those of a small one; past this many bytes the
+  // cache starts afresh as well. It may go over by the label handed out last.
+  static constexpr std::size_t MaxBytes = 16u << 20;
+  std::size_t Bytes() const { return bytes_; }
 
+private:
   std::unordered_map<int, Label> labels_;
+  std::size_t bytes_ = 0; // held by the stamps
   unsigned redraw_ = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelvara {
 
@@ -263,6 +264,7 @@ Canvas::TextStamp Canvas::MakeTextStamp(const QString &text) const {
   stamp.font = font_;
   stamp.color = foreColor_;
   stamp.ratio = ratio_;
+  stamp.made = true;
   // Laid out at the backing picture's density. A pixel of room each side for glyphs that
   // overhang their advance, and a row below for a finer density's rounding.
   const int width = static_cast<int>(std::ceil(metrics_->horizontalAdvance(text) * ratio_)) + 2;
@@ -277,29 +279,49 @@ Canvas::TextStamp Canvas::MakeTextStamp(const QString &text) const {
     p.setPen(foreColor_);
     p.drawText(QPointF(1, metrics_->ascent() * ratio_), text);
   }
-  // Only the rows and columns with ink are kept; the offset says where they start.
+  // Fully covered pixels all hold the text's colour.
+  stamp.solid = qPremultiply(foreColor_.rgba()) | 0xFF000000u;
   int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
   for (int y = 0; y < picture.height(); ++y) {
     const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      if (qAlpha(row[x]) != 0) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
+    for (int x = 0; x < picture.width();) {
+      if (qAlpha(row[x]) == 0) {
+        ++x;
+        continue;
       }
+      const bool filled = row[x] == stamp.solid;
+      int end = x + 1;
+      while (end < picture.width() && qAlpha(row[end]) != 0 && (row[end] == stamp.solid) == filled)
+        ++end;
+      TextStamp::Run run{y, x, end - x, -1};
+      if (!filled) {
+        run.first = static_cast<int>(stamp.pixels.size());
+        stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
+      }
+      stamp.runs.push_back(run);
+      left = std::min(left, x), right = std::max(right, end - 1);
+      top = std::min(top, y), bottom = y;
+      x = end;
+    }
   }
-  if (right < 0) { // nothing visible (a blank text)
-    stamp.picture = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-    stamp.picture.fill(Qt::transparent);
+  if (right < 0) // nothing visible (a blank text)
     return stamp;
+  for (TextStamp::Run &run : stamp.runs) {
+    run.x -= left;
+    run.y -= top;
   }
-  stamp.picture = picture.copy(left, top, right - left + 1, bottom - top + 1);
+  stamp.runs.shrink_to_fit();
+  stamp.pixels.shrink_to_fit();
+  stamp.width = right - left + 1;
+  stamp.solidRow.assign(static_cast<size_t>(stamp.width), stamp.solid);
+  stamp.height = bottom - top + 1;
   stamp.offsetX = left - 1;
   stamp.offsetY = top;
   return stamp;
 }
 
 void Canvas::Stamp(double x, double y, const TextStamp &stamp) {
-  if (image_.isNull() || stamp.picture.isNull())
+  if (image_.isNull() || stamp.runs.empty())
     return;
   Painter(); // the picture is unshared while a painter is open; see FillDisc
   const QPointF topLeft = ToBacking(x, y);
@@ -307,28 +329,50 @@ void Canvas::Stamp(double x, double y, const TextStamp &stamp) {
     return;
   const double left = std::round(topLeft.x()) + stamp.offsetX;
   const double top = std::round(topLeft.y()) + stamp.offsetY;
-  const int sw = stamp.picture.width(), sh = stamp.picture.height();
-  if (left >= image_.width() || top >= image_.height() || left + sw <= 0 || top + sh <= 0)
+  const int w = image_.width(), h = image_.height();
+  if (left >= w || top >= h || left + stamp.width <= 0 || top + stamp.height <= 0)
     return;
   const int ox = static_cast<int>(left), oy = static_cast<int>(top);
-  const int firstCol = std::max(0, -ox), lastCol = std::min(sw, image_.width() - ox);
-  const int firstRow = std::max(0, -oy), lastRow = std::min(sh, image_.height() - oy);
   uchar *bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  for (int sy = firstRow; sy < lastRow; ++sy) {
-    const auto *src = reinterpret_cast<const QRgb *>(stamp.picture.constScanLine(sy));
-    auto *dst = reinterpret_cast<QRgb *>(bits + (oy + sy) * stride) + ox;
-    for (int sx = firstCol; sx < lastCol; ++sx) {
-      const QRgb s = src[sx];
-      const unsigned a = qAlpha(s);
-      if (a == 0)
-        continue;
-      const QRgb d = dst[sx];
-      const unsigned keep = 255 - a;
-      auto mix = [keep](unsigned sc, unsigned dc) { return sc + (dc * keep + 127) / 255; };
-      dst[sx] = qRgba(static_cast<int>(mix(qRed(s), qRed(d))), static_cast<int>(mix(qGreen(s), qGreen(d))),
-                      static_cast<int>(mix(qBlue(s), qBlue(d))), 255);
+  const QRgb solid = stamp.solid;
+  const QRgb *pixels = stamp.pixels.data();
+  const QRgb *solidRow = stamp.solidRow.data();
+  const auto paint = [&](const TextStamp::Run &run, QRgb *dst, int from, int to) {
+    if (run.first < 0) {
+      // A long run is copied from a row of the colour: the library's copy is many times quicker
+      // than a pixel-by-pixel fill.
+      if (to - from >= 16)
+        std::memcpy(dst + from, solidRow, static_cast<size_t>(to - from) * sizeof(QRgb));
+      else
+        std::fill(dst + from, dst + to, solid);
+      return;
     }
+    const QRgb *src = pixels + run.first;
+    for (int i = from; i < to; ++i) {
+      const QRgb s = src[i], d = dst[i];
+      const unsigned keep = 255 - qAlpha(s);
+      auto mix = [keep](unsigned sc, unsigned dc) { return sc + (dc * keep + 127) / 255; };
+      dst[i] = qRgba(static_cast<int>(mix(qRed(s), qRed(d))),
+                     static_cast<int>(mix(qGreen(s), qGreen(d))),
+                     static_cast<int>(mix(qBlue(s), qBlue(d))), 255);
+    }
+  };
+  const auto rowStart = [&](int row) { return reinterpret_cast<QRgb *>(bits + row * stride) + ox; };
+  if (ox >= 0 && oy >= 0 && ox + stamp.width <= w && oy + stamp.height <= h) {
+    for (const TextStamp::Run &run : stamp.runs)
+      paint(run, rowStart(oy + run.y) + run.x, 0, run.length);
+    return;
+  }
+  for (const TextStamp::Run &run : stamp.runs) {
+    const int row = oy + run.y;
+    if (row < 0)
+      continue;
+    if (row >= h)
+      break;
+    const int from = std::max(0, -(ox + run.x)), to = std::min(run.length, w - (ox + run.x));
+    if (from < to)
+      paint(run, rowStart(row) + run.x, from, to);
   }
 }
 

@@ -7,7 +7,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -85,20 +87,36 @@ public:
   bool Box(double x1, double y1, double x2, double y2, QColor color, bool filled);
   // Text with its top-left corner at (x, y), transparent background, in the fore colour.
   void Print(double x, double y, const QString &text);
-  // A text printed once into a small transparent picture of its own and then stamped wherever
-  // it is needed, so that a label repeated over a grid is laid out and rasterised only once.
+  // A text printed once and then stamped wherever it is needed, so that a label repeated over a
+  // grid is laid out and rasterised only once. The ink is kept as runs along its rows: a run of
+  // the text's own opaque colour is filled, a run of edge pixels is blended, and the empty room
+  // between is skipped. A large font then costs about the ink it covers, not its whole box, and
+  // its stamp holds little more than the glyphs' edges.
   struct TextStamp {
-    QImage picture;  // premultiplied ARGB, cropped to the ink
-    int offsetX = 0; // where the picture starts relative to the text's top-left, backing pixels
+    struct Run {
+      int y = 0, x = 0, length = 0; // in backing pixels from the stamp's top-left
+      int first = -1;               // its first pixel in `pixels`; -1: filled with `solid`
+    };
+    std::vector<Run> runs; // row by row, left to right
+    std::vector<QRgb> pixels; // premultiplied ARGB of the blended runs
+    QRgb solid = 0;
+    std::vector<QRgb> solidRow; // `solid` as wide as the ink, to copy long runs from
+    int width = 0, height = 0; // the ink's box, backing pixels
+    int offsetX = 0; // where the ink starts relative to the text's top-left, backing pixels
     int offsetY = 0;
     QFont font;      // the font, colour and pixel ratio it was printed in
     QColor color;
     double ratio = 1;
+    bool made = false;
+    std::size_t Bytes() const {
+      return sizeof(TextStamp) + runs.capacity() * sizeof(Run) +
+             (pixels.capacity() + solidRow.capacity()) * sizeof(QRgb);
+    }
   };
   // In the current font and fore colour.
   TextStamp MakeTextStamp(const QString &text) const;
   bool StampIsCurrent(const TextStamp &stamp) const {
-    return !stamp.picture.isNull() && stamp.color == foreColor_ && stamp.font == font_ &&
+    return stamp.made && stamp.color == foreColor_ && stamp.font == font_ &&
            stamp.ratio == ratio_;
   }
   // The stamp with its top-left corner at (x, y), blended over the picture.

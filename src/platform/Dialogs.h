@@ -18,6 +18,9 @@ struct MessageRequest {
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::None;
   MsgDefault defaultButton = MsgDefault::First;
+  // Text for the pilot to take elsewhere (an address to open by hand): shown whole in a box of
+  // its own beneath the message, where it wraps however long it is and can be copied.
+  QString detail;
 };
 
 // Every message box and input box of the program goes through this interface, so that a test can
@@ -31,7 +34,7 @@ public:
   MsgResult Message(const QString &text, MsgButtons buttons = MsgButtons::Ok,
                     const QString &title = QStringLiteral("Kelvara"), MsgIcon icon = MsgIcon::None,
                     MsgDefault defaultButton = MsgDefault::First) {
-    return Message(MessageRequest{text, title, buttons, icon, defaultButton});
+    return Message(MessageRequest{text, title, buttons, icon, defaultButton, {}});
   }
 
   // An input box: the typed answer, or nullopt when the user cancelled.

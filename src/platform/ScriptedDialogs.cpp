@@ -31,7 +31,7 @@ void ScriptedDialogs::Showing(Shown box) {
 
 MsgResult ScriptedDialogs::Message(const MessageRequest &request) {
   history_.push_back({Shown::Kind::Message, request.text, request.title, request.buttons,
-                      request.defaultButton, {}});
+                      request.defaultButton, {}, request.detail});
   Showing(history_.back());
   if (!answers_.empty() && answers_.front().forMessage) {
     const MsgResult r = answers_.front().result;
@@ -47,7 +47,8 @@ MsgResult ScriptedDialogs::Message(const MessageRequest &request) {
 std::optional<QString> ScriptedDialogs::NextInput(Shown::Kind kind, const QString &prompt,
                                                   const QString &title,
                                                   const QString &defaultText) {
-  history_.push_back({kind, prompt, title, MsgButtons::OkCancel, MsgDefault::First, defaultText});
+  history_.push_back(
+      {kind, prompt, title, MsgButtons::OkCancel, MsgDefault::First, defaultText, {}});
   Showing(history_.back());
   if (!answers_.empty() && !answers_.front().forMessage) {
     Answer a = std::move(answers_.front());

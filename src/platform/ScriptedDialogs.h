@@ -20,6 +20,7 @@ public:
     MsgButtons buttons = MsgButtons::Ok;
     MsgDefault defaultButton = MsgDefault::First;
     QString defaultText; // an input box's default answer
+    QString detail;      // a message's text to copy
   };
 
   void AnswerMessage(MsgResult result) { answers_.push_back({true, result, false, {}}); }

@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -167,7 +169,7 @@ TEST_F(SoundingsTest, OpensOnlyWebAddressesAndNamesWhatFailed) {
   browser.Succeeds = false;
   Soundings(ctx, {40.5f, -77.25f}, true);
   ASSERT_EQ(dialogs.History().size(), 1u);
-  EXPECT_TRUE(dialogs.History().back().text.endsWith(Url(true, 40.5f, -77.25f)));
+  EXPECT_EQ(dialogs.History().back().detail, Url(true, 40.5f, -77.25f));
 
   for (const QString &bad : {QStringLiteral("file:///home/pilot/x?{source}"),
                             QStringLiteral("javascript:alert({year})"),
@@ -179,6 +181,30 @@ TEST_F(SoundingsTest, OpensOnlyWebAddressesAndNamesWhatFailed) {
   ASSERT_EQ(dialogs.History().size(), 4u);
   EXPECT_TRUE(dialogs.History().back().text.endsWith("no address at all"));
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+// Without a browser, xdg-open gives up only after the menu command has ended: the message still
+// comes, through the dialogs, with the address for the pilot to open by hand.
+TEST_F(SoundingsTest, AnOpenerThatGivesUpLaterBringsTheMessageWithTheAddress) {
+  dir.Write(QStringLiteral("opener"), "#!/bin/sh\nsleep 0.2\nexit 3\n");
+  QFile::setPermissions(dir.File(QStringLiteral("opener")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  DesktopBrowser desktop(dir.File(QStringLiteral("opener")));
+  SoundingContext viaOpener{soundingTemplate, sel, settings, options, dialogs, desktop, clock, {}};
+  sel.SeeTime = QStringLiteral("5:00p");
+  Soundings(viaOpener, {40.5f, -77.25f}, false);
+  EXPECT_TRUE(dialogs.History().empty());
+  QElapsedTimer waited;
+  waited.start();
+  while ((desktop.Running() > 0 || dialogs.History().empty()) && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_EQ(dialogs.History().back().text,
+            QStringLiteral("No web browser could be started to show the sounding. To see it, open "
+                           "this address in a browser:"));
+  EXPECT_EQ(dialogs.History().back().detail, Url(false, 40.5f, -77.25f));
+}
+#endif
 
 TEST_F(SoundingsTest, OptionsWindowFillsFromTheSettings) {
   const struct {

@@ -165,6 +165,41 @@ TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) 
        "TPinc = 20"},
       {"TPdw = 2", "TPdw = 1e9",
        "TPdw = 1e9 is not a ring width in pixels from 0 to 100: 1 is used and saved.", "TPdw = 1"},
+      {"TPfsize = 6.5", "TPfsize = big",
+       "TPfsize = big is not a turnpoint font size from 0 to 200: 6.5 is used and saved.",
+       "TPfsize = 6.5"},
+      // Labels that would take minutes and gigabytes to paint, and numbers the reader cannot
+      // hold, which would otherwise be written back as 0.
+      {"DataFontsize = 8", "DataFontsize = 5000",
+       "DataFontsize = 5000 is not a data font size from 0 to 200: 7 is used and saved.",
+       "DataFontsize = 7"},
+      {"DataFontsize = 8", "DataFontsize = 1e999",
+       "DataFontsize = 1e999 is not a data font size from 0 to 200: 7 is used and saved.",
+       "DataFontsize = 7"},
+      {"DataFontsize = 8", "DataFontsize = -3",
+       "DataFontsize = -3 is not a data font size from 0 to 200: 7 is used and saved.",
+       "DataFontsize = 7"},
+      {"DataFontsize = 8", "DataFontsize = large",
+       "DataFontsize = large is not a data font size from 0 to 200: 7 is used and saved.",
+       "DataFontsize = 7"},
+      {"MapZuluOffset = -4", "MapZuluOffset = 1e999",
+       "MapZuluOffset = 1e999 is not a time zone's hours ahead of Zulu from -12 to 14: 0 is used "
+       "and saved.",
+       "MapZuluOffset = 0"},
+      {"AddedParameter = 6", "AddedParameter = 22",
+       "AddedParameter = 22 is not a second line's parameter from 0 to 15: 0 is used and saved.",
+       "AddedParameter = 0"},
+      {"SliderLeft = 1", "SliderLeft = -1e999",
+       "SliderLeft = -1e999 is not a place in the window in pixels from -100000 to 100000: 1 is "
+       "used and saved.",
+       "SliderLeft = 1"},
+      {"MapY = 0", "MapY = nan",
+       "MapY = nan is not a place in the window in pixels from -100000 to 100000: 0 is used and "
+       "saved.",
+       "MapY = 0"},
+      {"TPstcol = 255", "TPstcol = 1e10",
+       "TPstcol = 1e10 is not a colour number from 0 to 16777215: 65535 is used and saved.",
+       "TPstcol = 65535"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.to);
@@ -190,9 +225,10 @@ TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) 
     if (c.saved)
       expected.replaceInStrings(QString::fromLatin1(c.to), QString::fromLatin1(c.saved));
     EXPECT_EQ(ReadLines(QStringLiteral("Example.ini")), expected);
-    EXPECT_EQ(sel.UtcOffset, -4);
-    EXPECT_EQ(state.RingDrawWidth, QString::fromLatin1(c.to).startsWith("TPdw") ? 1 : 2);
-    EXPECT_EQ(state.DataFontsize, 8.0f);
+    const QString key = QString::fromLatin1(c.to).section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(sel.UtcOffset, key == QLatin1String("MapZuluOffset") ? 0 : -4);
+    EXPECT_EQ(state.RingDrawWidth, key == QLatin1String("TPdw") ? 1 : 2);
+    EXPECT_EQ(state.DataFontsize, key == QLatin1String("DataFontsize") ? 7.0f : 8.0f);
     for (double value : {state.ViewTop, state.ViewBottom, state.ViewLeft, state.ViewRight,
                          state.LonPerPixel, state.LatPerPixel, state.WindowTopLat,
                          state.WindowLeftLon, state.CircleWidthLon})
@@ -223,7 +259,7 @@ TEST_F(MapGeoReferenceTest, PlacesThePictureCentredOrWhereTheSettingsSay) {
       {1000, 700, 45, "-30", "-507", -30, -507},
       {600, 400, 0, "-97", "-93", -97, -93},
       {600, 400, 0, "1800", "1000", 550, 350},
-      {600, 400, 0, "-9e9", "1e30", -752, 350},
+      {600, 400, 0, "-99999", "99999", -752, 350}, // far beyond any reach, yet a place
   };
   for (const Case &c : cases) {
     ctx.window.ScaleWidth = c.windowWidth;

@@ -22,27 +22,44 @@ protected:
   }
 };
 
-// Up to the largest diameter the map's settings file is read with, so that what is typed comes
-// back at the next start.
-TEST_F(MapOptionsTest, CircleDiameterIsAskedUntilPositiveAndWithinBounds) {
-  const QString prompt = QStringLiteral("What circle diameter for the data do you want (km)?");
-  dialogs.AnswerInput(QStringLiteral("abc"));
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput(QStringLiteral("-3"));
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput(QStringLiteral("2e30"));
-  dialogs.AnswerMessage(MsgResult::Ok);
-  dialogs.AnswerInput(QStringLiteral("12"));
-  CircleDia_Click(ctx);
-  EXPECT_EQ(dialogs.Texts(), (QStringList{prompt, QStringLiteral("Value must be greater than 0"),
-                                         prompt, QStringLiteral("Value must be greater than 0"),
-                                         prompt,
-                                         QStringLiteral("Value must be less than or equal to 1000"),
-                                         prompt}));
+// Up to the largest value the map's settings file is read with, so that what is typed comes
+// back at the next start: a size beyond it would take minutes and gigabytes to paint.
+TEST_F(MapOptionsTest, SizesAreAskedUntilPositiveAndWithinBounds) {
+  struct Case {
+    const char *prompt;
+    void (*click)(MapContext &);
+    const char *tooLarge, *largest, *typed, *saved;
+  };
+  const Case cases[] = {
+      {"What circle diameter for the data do you want (km)?", CircleDia_Click, "2e30", "1000",
+       "12", "CircleRad = 6"},
+      {"What font size for the data in the circles (pts)?", DFontsize_Click, "1500", "200", "200",
+       "DataFontsize = 200"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.prompt);
+    dialogs.Clear();
+    calls.clear();
+    for (const char *answer : {"abc", "-3", c.tooLarge}) {
+      dialogs.AnswerInput(QString::fromLatin1(answer));
+      dialogs.AnswerMessage(MsgResult::Ok);
+    }
+    dialogs.AnswerInput(QString::fromLatin1(c.typed));
+    c.click(ctx);
+    const QString prompt = QString::fromLatin1(c.prompt);
+    EXPECT_EQ(dialogs.Texts(),
+              (QStringList{prompt, QStringLiteral("Value must be greater than 0"), prompt,
+                           QStringLiteral("Value must be greater than 0"), prompt,
+                           QStringLiteral("Value must be less than or equal to ") +
+                               QLatin1String(c.largest),
+                           prompt}));
+    EXPECT_TRUE(FileHas(c.saved));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("RedrawZizadez")});
+  }
   EXPECT_EQ(state.CircleRad, 6.0f);
   EXPECT_EQ(state.MapOptions.CircleDia, QStringLiteral("12"));
-  EXPECT_TRUE(FileHas("CircleRad = 6"));
-  EXPECT_EQ(calls, QStringList{QStringLiteral("RedrawZizadez")});
+  EXPECT_EQ(state.DataFontsize, 200.0f);
+  EXPECT_EQ(state.MapOptions.DFontsize, QStringLiteral("200"));
   // The geo-reference was taken again from the reference points, not widened twice.
   EXPECT_NEAR(state.LonPerPixel * 180 / 3.14159265358979, 1.0 / 60, 1e-9);
 }

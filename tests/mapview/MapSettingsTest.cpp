@@ -5,6 +5,7 @@
 #include "mapview/MapSettings.h"
 #include "platform/ProgramEnd.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace kelvara::test {
@@ -148,9 +149,10 @@ TEST_F(MapSettingsTest, RepairsZerosAndStrangeValues) {
     const char *line; // replaces the key's line of the example
     bool rewritten;
   };
+  // A parameter that is none is named in the settings message and saved as none.
   const Case cases[] = {{"TPdw = 0", true},          {"TPstcol = 0", true},
                         {"TPinc = 0", true},         {"DataFontsize = 0", false},
-                        {"AddedParameter = 22", false}, {"AddedParameter = -1", false}};
+                        {"AddedParameter = 22", true}, {"AddedParameter = -1", true}};
   for (const Case &c : cases) {
     const QString line = QString::fromLatin1(c.line);
     QStringList ini = Without(line.section(QLatin1Char(' '), 0, 0));
@@ -171,6 +173,33 @@ TEST_F(MapSettingsTest, RepairsZerosAndStrangeValues) {
   EXPECT_EQ(state.TpStartColor, 65535);
   EXPECT_EQ(state.HomeRingSpacing, 20.0f);
   EXPECT_EQ(state.DataFontsize, 7.0f);
+}
+
+// The largest values the map options take are read back as they were saved, without a word.
+TEST_F(MapSettingsTest, SizesAtTheirBoundsAreKept) {
+  struct Case {
+    const char *line;
+    float MapState::*size;
+    float value;
+  };
+  const Case cases[] = {
+      {"DataFontsize = 200", &MapState::DataFontsize, 200},
+      {"TPfsize = 200", &MapState::TpFontSize, 200},
+      {"CircleRad = 500", &MapState::CircleRad, 500},
+      {"TPinc = 1000", &MapState::HomeRingSpacing, 1000},
+  };
+  for (const Case &c : cases) {
+    const QString line = QString::fromLatin1(c.line);
+    QStringList ini = ExampleIni();
+    const QString key = line.section(QLatin1Char(' '), 0, 0);
+    ini.replaceInStrings(QRegularExpression(QStringLiteral("^") + key + QStringLiteral(" = .*")),
+                         line);
+    dialogs.Clear();
+    ReadMap(QStringLiteral("Example"), ini);
+    EXPECT_EQ(state.*c.size, c.value) << c.line;
+    EXPECT_TRUE(dialogs.Texts().isEmpty()) << c.line;
+    EXPECT_EQ(ReadLines(QStringLiteral("Example.ini")), ini) << c.line;
+  }
 }
 
 TEST_F(MapSettingsTest, BringsTheColourScaleWindowBackIntoTheMainWindow) {
@@ -266,9 +295,15 @@ TEST_F(MapSettingsTest, ZuluOffsetThatIsNoTimeZoneIsNotYetKnown) {
     QStringList ini = ExampleIni();
     ini.replaceInStrings(QStringLiteral("MapZuluOffset = -4"),
                          QStringLiteral("MapZuluOffset = ") + QLatin1String(c.value));
+    dialogs.Clear();
     ReadMap(QStringLiteral("Example"), ini);
     EXPECT_EQ(sel.UtcOffset, c.offset);
     EXPECT_EQ(state.MapOptions.mzoff, QString::number(c.offset));
+    // Every offset that is not kept (none of the cases is a real 0) is named in the message.
+    EXPECT_EQ(dialogs.Texts().join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("\nMapZuluOffset = ") + QLatin1String(c.value) +
+                            QStringLiteral(" is not ")),
+              c.offset == 0);
     ASSERT_TRUE(putmapini(ctx));
     EXPECT_TRUE(ReadLines(QStringLiteral("Example.ini"))
                     .contains(QStringLiteral("MapZuluOffset = %1").arg(c.offset)));

@@ -3,7 +3,9 @@
 #include "datastore/Selection.h"
 #include "mapview/ColorScaleEngine.h"
 #include "mapview/MapState.h"
+#include "mapview/MapSettings.h"
 #include "mapview/Painter.h"
+#include "mapview/PainterLabels.h"
 #include "mapview/PainterState.h"
 #include "mapview/ScaleTable.h"
 #include "platform/ScriptedDialogs.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace kelvara {
@@ -276,6 +279,39 @@ TEST_F(PainterTest, LabelsSitHigherWhenASecondLabelFollows) {
       EXPECT_GT(bottom, centre + 3) << c.what;
     }
   }
+}
+
+// The largest font the map options take: the label is painted whole at that size, far beyond its
+// circle, and however many values a grid holds, their stamps stay within the labels' bound.
+TEST_F(PainterTest, TheLargestFontPaintsWholeLabelsWithinTheLabelsBound) {
+  map.DataFontsize = static_cast<float>(LargestDataFontSize);
+  Fill(P, 8);
+  const double lon = Left + 0.02, lat = Bottom + 0.02;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c)
+      if (r != 2 || c != 2)
+        Place(c, r, Right + 1, Top + 1); // only the centre point lies on the map
+  painter.RedrawZizadez();
+  const auto [top, bottom] = DarkRows(lon, lat, 150, 190);
+  ASSERT_GE(top, 0);
+  // A digit of 200 points stands about 190 pixels tall at 96 dots per inch.
+  EXPECT_GT(bottom - top, 170);
+  EXPECT_LT(bottom - top, 267);
+
+  Canvas canvas;
+  canvas.SetPicture(QImage(10, 10, QImage::Format_RGB32));
+  canvas.SetFontSize(LargestDataFontSize);
+  PainterLabels labels;
+  labels.NewRedraw();
+  std::size_t all = 0, most = 0;
+  for (int value = -100000; value > -100200; --value) {
+    const PainterLabels::Label &label = labels.Get(value, canvas, true);
+    ASSERT_FALSE(label.stamp.runs.empty()) << value;
+    all += label.stamp.Bytes();
+    most = std::max(most, labels.Bytes() - label.stamp.Bytes());
+  }
+  ASSERT_GT(all, PainterLabels::MaxBytes) << "the values' stamps together exceed the bound";
+  EXPECT_LE(most, PainterLabels::MaxBytes);
 }
 
 TEST_F(PainterTest, WindMarksStartWithTheFirstNonZeroDirection) {

@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,6 +56,75 @@ TEST(CanvasFastDrawingTest, DiscsAndStampsClipAtThePictureEdges) {
   for (auto [x, y] : {std::pair{-10.0, -5.0}, {35.0, 25.0}, {-1e12, 0.0}})
     canvas.Stamp(x, y, stamp);
   EXPECT_EQ(canvas.Image().pixelColor(39, 0), QColor(Qt::blue));
+}
+
+// A stamp keeps its text as runs of filled, blended and skipped pixels; stamped, it must paint
+// exactly what blending the whole printed text over the picture paints, at the labels' usual
+// size and at the largest the map options take, wholly inside the picture or cut at its edges.
+// A large stamp holds little more than the glyphs' edges.
+TEST(CanvasFastDrawingTest, StampsPaintTheirWholeTextAtAnySizeAndKeepLittleOfALargeOne) {
+  struct Case {
+    double points;
+    double x, y; // the text's top-left in the picture's pixels
+  };
+  const Case cases[] = {{7, 30, 40},   {7, -4, -3},    {7, 395, 395},
+                        {40, 20, 20},  {40, 350, 370}, {200, 10, 10},
+                        {200, -120, -90}, {200, 250, 200}};
+  for (const Case &c : cases) {
+    const std::string what = std::to_string(c.points) + " pt at " + std::to_string(c.x) + ", " +
+                             std::to_string(c.y);
+    Canvas canvas;
+    canvas.SetPicture(Grey(400, 400));
+    canvas.SetForeColor(QColor(20, 40, 200));
+    canvas.SetFontSize(c.points);
+    canvas.SetFontBold(true);
+    const QString text = QStringLiteral("-48");
+
+    // The whole text printed as the stamp prints it, blended pixel by pixel.
+    QImage expected = canvas.Image().copy();
+    const QFontMetricsF metrics(canvas.Font(), &expected);
+    QImage printed(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + 2,
+                   static_cast<int>(std::ceil(metrics.height())),
+                   QImage::Format_ARGB32_Premultiplied);
+    printed.setDotsPerMeterX(expected.dotsPerMeterX());
+    printed.setDotsPerMeterY(expected.dotsPerMeterY());
+    printed.fill(Qt::transparent);
+    {
+      QPainter p(&printed);
+      p.setFont(canvas.Font());
+      p.setPen(QColor(20, 40, 200));
+      p.drawText(QPointF(1, metrics.ascent()), text);
+    }
+    int inked = 0;
+    for (int y = 0; y < printed.height(); ++y)
+      for (int x = 0; x < printed.width(); ++x) {
+        const QRgb s = printed.pixel(x, y);
+        const int tx = static_cast<int>(c.x) - 1 + x, ty = static_cast<int>(c.y) + y;
+        if (qAlpha(s) == 0 || tx < 0 || ty < 0 || tx >= 400 || ty >= 400)
+          continue;
+        ++inked;
+        const QRgb d = expected.pixel(tx, ty);
+        const unsigned keep = 255 - qAlpha(s);
+        const auto mix = [keep](int sc, int dc) {
+          return static_cast<int>(sc + (dc * keep + 127) / 255);
+        };
+        expected.setPixel(tx, ty, qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)),
+                                       mix(qBlue(s), qBlue(d))));
+      }
+    ASSERT_GT(inked, 0) << what;
+
+    const Canvas::TextStamp stamp = canvas.MakeTextStamp(text);
+    canvas.Stamp(c.x, c.y, stamp);
+    const QImage &stamped = canvas.Image();
+    int differ = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        differ += stamped.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differ, 0) << what;
+    if (c.points == 200) { // the glyphs' edges: well under a quarter of the ink's box
+      EXPECT_LT(stamp.Bytes(), static_cast<std::size_t>(stamp.width * stamp.height)) << what;
+    }
+  }
 }
 
 // A map squeezed to a sliver of longitude turns a circle's radius into billions of pixels.

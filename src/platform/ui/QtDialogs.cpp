@@ -2,6 +2,7 @@
 
 #include "platform/InputText.h"
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,6 +59,16 @@ std::optional<QString> AskText(QWidget *parent, const QString &prompt, const QSt
 MsgResult QtDialogs::Message(const MessageRequest &request) {
   QMessageBox box(IconOf(request.icon), request.title, request.text, QMessageBox::NoButton,
                   parent_);
+  // Messages name addresses and files for the pilot to use elsewhere: their text can be copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (!request.detail.isEmpty()) {
+    // The box's details pane wraps a long address anywhere, where the message's own text would
+    // cut it off; it is opened at once, since the detail is what the pilot needs.
+    box.setDetailedText(request.detail);
+    for (QAbstractButton *button : box.findChildren<QAbstractButton *>())
+      if (box.buttonRole(button) == QMessageBox::ActionRole)
+        button->click();
+  }
   const auto choices = ButtonsOf(request.buttons);
   QMessageBox::StandardButtons all;
   for (const auto &c : choices)
