@@ -193,6 +193,10 @@ TEST_F(MapGeoReferenceTest, DamagedSettingsAreNamedWithTheFileAndTheOthersKept) 
        "SliderLeft = -1e999 is not a place in the window in pixels from -100000 to 100000: 1 is "
        "used and saved.",
        "SliderLeft = 1"},
+      {"MapX = 0", "MapX = -9e9",
+       "MapX = -9e9 is not a place in the window in pixels from -100000 to 100000: 0 is used and "
+       "saved.",
+       "MapX = 0"},
       {"MapY = 0", "MapY = nan",
        "MapY = nan is not a place in the window in pixels from -100000 to 100000: 0 is used and "
        "saved.",
