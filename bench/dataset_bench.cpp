@@ -3,6 +3,10 @@
 // beside the floors: zlib's compress of the same body and the same safe write of its stream, and
 // a plain read of zlib's file and zlib's uncompress of it. Goals: save at most 0.4 x its floor,
 // load at most 0.5 x its floor, and a stream no larger than zlib's (compare stream_bytes).
+// The load is also measured beside the least any load can cost: a plain read of the program's
+// own file and libdeflate's decompress of its stream, with nothing checked or laid out; what the
+// load adds to that (the checks of the file against its name, the copy into the grid) is the
+// ratio of the two.
 // BM_CompressLevel shows, per libdeflate level, the time and the size against zlib's default
 // level on the same body: the data sets' level is the fastest one with size_vs_zlib <= 1.
 #include "datastore/Compression.h"
@@ -14,6 +18,7 @@
 #include "platform/ScriptedDialogs.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <QDir>
@@ -183,6 +188,26 @@ void BM_ZlibReadAndUncompress(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * f.body.size());
 }
 
+// The bare floor of the load: a plain read of the program's own file and libdeflate's
+// decompress of its stream into a buffer made once.
+void BM_LibdeflateReadAndDecompress(benchmark::State &state) {
+  Folder &f = TheFolder();
+  QByteArray dest(f.body.size(), Qt::Uninitialized);
+  libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
+  for (auto _ : state) {
+    QFile file(f.DataFolder() + f.name);
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    if (!file.open(QIODevice::ReadOnly) || file.read(bytes.data(), bytes.size()) != bytes.size())
+      state.SkipWithError("the file cannot be read");
+    if (libdeflate_zlib_decompress(decompressor, bytes.constData() + 16, std::size_t(bytes.size() - 16),
+                                   dest.data(), std::size_t(dest.size()), nullptr) != LIBDEFLATE_SUCCESS)
+      state.SkipWithError("libdeflate refused the stream");
+    benchmark::DoNotOptimize(dest.data());
+  }
+  libdeflate_free_decompressor(decompressor);
+  state.SetBytesProcessed(state.iterations() * f.body.size());
+}
+
 // Args: libdeflate level, forecast times filled (16 the full day, 8 a morning's).
 void BM_CompressLevel(benchmark::State &state) {
   const int level = int(state.range(0));
@@ -212,6 +237,7 @@ BENCHMARK(BM_SaveDataSetFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibCompressAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataSetFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibReadAndUncompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibdeflateReadAndDecompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressLevel)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 9, 1), {16, 8}})
     ->Unit(benchmark::kMillisecond);
