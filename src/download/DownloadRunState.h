@@ -30,11 +30,12 @@ struct DownloadRunState {
   // starts.
   int FilesRefused = 0;
   QString FirstRefusal;
-  // Requests of the batch whose reply held no file the program could take: an HTTP error, or an
-  // archive that failed its check (damaged, cut short, not a ZIP archive, past the size caps).
-  // Counted as files with errors, never as data not published yet; the first one's cause, in
-  // cleaned words ("HTTP 500 Internal Server Error", "a damaged archive (CRC error)"), is what
-  // the pilot is told. Zeroed when a batch starts.
+  // Requests of the batch that brought no file the program could take: an HTTP error, an
+  // archive that failed its check (damaged, cut short, not a ZIP archive, past the size caps), or
+  // no reply at all (no connection, no answer in time, a reply that broke off). A transfer the
+  // user stopped is not one. Counted as files with errors, never as data not published yet; the
+  // first one's cause, in cleaned words ("HTTP 500 Internal Server Error", "no response from the
+  // server (it did not answer in time)"), is what the pilot is told. Zeroed when a batch starts.
   int FilesFailed = 0;
   QString FirstFailure;
   // Why the date probe's last request brought no header it could read: the failure as a batch

@@ -83,10 +83,10 @@ QString ReplyFailure(long httpStatus, const QByteArray &reasonPhrase, const QByt
 // The block of a reply without a file, through the batch's log when it is open.
 // `cutOff`: `raw` is the start of a reply stopped at the size cap. `probing`: the request is one
 // of the date probe's. `broken`: the reply began to arrive and broke off.
-// `failure`: why the reply is a failure of the server (empty when it is none); logged after
-// the reply, and it takes the place of the no-response message.
+// `failure`: why the request failed (empty when it is not counted as failed), logged after the
+// reply. `replied`: a reply came, so the no-response message is not for it.
 void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOff, bool probing,
-                         bool broken, const QString &failure) {
+                         bool broken, const QString &failure, bool replied) {
   DownloadState &dl = ctx.download;
   const bool ownLog = !dl.Log.IsOpen();
   if (ownLog)
@@ -106,7 +106,7 @@ void LogReplyWithoutFile(DownloadContext &ctx, const QByteArray &raw, bool cutOf
   const bool userStopped = ctx.run.StopDownloads || ctx.run.CloseRequested;
   if (TrimBlanks(shown).isEmpty()) {
     MaskingDialogs dialogs(ctx.dialogs, dl.Mask);
-    if (failure.isEmpty() && !userStopped && !(probing && ctx.run.ProbeNoResponseShown)) {
+    if (!replied && !userStopped && !(probing && ctx.run.ProbeNoResponseShown)) {
       if (probing)
         ctx.run.ProbeNoResponseShown = true;
       dialogs.Message(QStringLiteral("Error ") + QString::number(dl.RequestErrorCode) +
@@ -223,11 +223,17 @@ void GetWeb(DownloadContext &ctx) {
   long httpStatus = 0;
   QByteArray reasonPhrase;
   bool arrived = false; // a try ended with the server's complete reply, empty or not
+  bool cancelled = false;
+  TransferResult trouble; // the last try that failed with a cause, for the pilot's words
+  trouble.failed = true;
   for (int attempt = 0; attempt < 2; ++attempt) {
     TransferRequest request{dl.RequestUrl, zipPath, dl.Transfer, nullptr};
     const TransferResult result = hooks.Transfer ? hooks.Transfer(request) : FetchReply(request);
     if (result.errorCode != 0)
       dl.RequestErrorCode = result.errorCode;
+    if (result.failed && (result.errorCode != 0 || result.brokenOff))
+      trouble = result;
+    cancelled = result.cancelled;
     broken = result.brokenOff;
     httpStatus = result.httpStatus;
     reasonPhrase = result.reasonPhrase;
@@ -284,21 +290,26 @@ void GetWeb(DownloadContext &ctx) {
                      dl.ReplyText.left(200);
       ctx.run.StopDownloads = true;
     }
-    // A reply that came and holds no file is the server's failure, said as one: neither the
-    // refusal, which ends the run with its own message, nor a reply that never came, which has
-    // the no-response message.
+    // A request that brought no file is the server's failure, said as one, whether a reply came
+    // (an error page, a faulty archive) or none did (no connection, no answer in time, a reply
+    // cut off): never data not published yet. Not the refusal, which ends the run with its own
+    // message, nor a transfer the user stopped.
     const bool blank = TrimBlanks(dl.ReplyText.left(2000)).isEmpty();
-    const QString failure =
-        refused || (blank && !(arrived && httpStatus >= 400))
-            ? QString()
-            : dl.Mask.Apply(ReplyFailure(httpStatus, reasonPhrase, raw, cutOff,
-                                         qsizetype(dl.Transfer.maxBytes), unzip));
+    const bool replied = !blank || (arrived && httpStatus >= 400);
+    const bool userStopped = cancelled || ctx.run.StopDownloads || ctx.run.CloseRequested;
+    QString failure;
+    if (!refused && replied)
+      failure = ReplyFailure(httpStatus, reasonPhrase, raw, cutOff, qsizetype(dl.Transfer.maxBytes),
+                             unzip);
+    else if (!refused && !userStopped)
+      failure = arrived ? QStringLiteral("an empty reply from the server") : NoReplyCause(trouble);
+    failure = dl.Mask.Apply(failure);
     if (probing)
       ctx.run.ProbeTrouble = failure;
     const bool counted = !probing && !failure.isEmpty();
     if (counted)
       BeginBatchReply(ctx);
-    LogReplyWithoutFile(ctx, raw, cutOff, probing, broken, failure);
+    LogReplyWithoutFile(ctx, raw, cutOff, probing, broken, failure, replied);
     if (counted) {
       --dl.FilesWrong;
       if (ctx.run.FilesFailed++ == 0)
@@ -307,7 +318,9 @@ void GetWeb(DownloadContext &ctx) {
       if (hooks.GetLabel && hooks.SetLabel) {
         GridLabel failed = hooks.GetLabel(p, t);
         failed.BackColor = CellColour::Red;
-        failed.Caption = httpStatus >= 400 ? QString::number(httpStatus) : QStringLiteral("zip");
+        failed.Caption = httpStatus >= 400 ? QString::number(httpStatus)
+                         : replied         ? QStringLiteral("zip")
+                                           : QStringLiteral("net");
         failed.ToolTipText = QStringLiteral("Could not be received: ") + failure;
         hooks.SetLabel(p, t, failed);
       }

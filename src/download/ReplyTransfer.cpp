@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -132,6 +134,9 @@ TransferResult FetchReply(const TransferRequest &request) {
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.total.count()));
   const CURLcode rc = curl_easy_perform(h);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+  long osError = 0;
+  if (rc != CURLE_OK && curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osError) == CURLE_OK)
+    result.osError = static_cast<int>(osError);
   const bool writeFailed = std::fflush(file.get()) != 0;
   file.reset();
 
@@ -161,6 +166,52 @@ TransferResult FetchReply(const TransferRequest &request) {
   if (result.httpStatus >= 400)
     result.errorCode = static_cast<int>(result.httpStatus);
   return result;
+}
+
+QString NoReplyCause(const TransferResult &result) {
+  if (result.brokenOff)
+    return QStringLiteral("a reply that broke off before its end");
+  const auto noResponse = [](const QString &why) {
+    return QStringLiteral("no response from the server (") + why + QLatin1Char(')');
+  };
+  const auto noConnection = [](const QString &why) {
+    return QStringLiteral("no connection to the server (") + why + QLatin1Char(')');
+  };
+  // The system's own words for an error number the pilot may meet seldom.
+  const QString systemWords =
+      result.osError != 0 ? QString::fromLocal8Bit(std::strerror(result.osError)) : QString();
+  switch (result.errorCode) {
+  case 0: // no try was made: the request's time was used up
+  case CURLE_OPERATION_TIMEDOUT:
+    return noResponse(QStringLiteral("it did not answer in time"));
+  case CURLE_COULDNT_RESOLVE_HOST:
+  case CURLE_COULDNT_RESOLVE_PROXY:
+    return noConnection(QStringLiteral("its name was not found"));
+  case CURLE_COULDNT_CONNECT:
+    switch (result.osError) {
+    case ECONNREFUSED:
+      return noConnection(QStringLiteral("it refused the connection"));
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+      return noConnection(QStringLiteral("it cannot be reached from this computer"));
+    case ETIMEDOUT:
+      return noConnection(QStringLiteral("it did not answer in time"));
+    default:
+      return noConnection(systemWords.isEmpty() ? QStringLiteral("it could not be reached")
+                                                : systemWords);
+    }
+  case CURLE_GOT_NOTHING:
+    return noResponse(QStringLiteral("it closed the connection without a reply"));
+  case CURLE_RECV_ERROR:
+  case CURLE_SEND_ERROR:
+    return noResponse(result.osError == ECONNRESET || systemWords.isEmpty()
+                          ? QStringLiteral("the connection was cut")
+                          : systemWords);
+  case CURLE_WRITE_ERROR:
+    return QStringLiteral("a reply that could not be saved on this computer");
+  default:
+    return noResponse(QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(result.errorCode))));
+  }
 }
 
 } // namespace kelvara

@@ -37,8 +37,17 @@ struct TransferResult {
   // The request's error code: the HTTP status of an error reply (its body is still kept as a
   // complete reply), or the transfer library's code of a failed transfer; 0 when all went well.
   int errorCode = 0;
+  // The system's error number behind a failed connection (refused, reset, unreachable); 0 when
+  // the transfer library had none.
+  int osError = 0;
   QByteArray head; // the first bytes of an oversized reply, for the log
 };
+
+// Why a transfer that the user did not cancel brought no complete reply, in plain words that
+// follow "got" ("no response from the server (it did not answer in time)"): a connection that
+// timed out, was refused or reset, a server that closed it without a reply, or a reply that
+// broke off before its end.
+QString NoReplyCause(const TransferResult &result);
 
 // Fetches `url` into the file `path` over plain HTTP. The reply goes to a temporary file beside
 // the target and gets the target's name only once complete; an error status with a complete

@@ -140,24 +140,37 @@ TEST_F(ForecastRequest, RefusalIsShownOnceStopsTheRunAndIsLogged) {
   }
 }
 
-TEST_F(ForecastRequest, TwoFailedTriesLogFourLinesAndTellThePilot) {
+// A refused connection: the pilot is told at once, and the request counts as the batch's first
+// failed file, opening its log.
+TEST_F(ForecastRequest, TwoFailedTriesLogFourLinesTellThePilotAndCountAsFailed) {
   provider.Stop();
   download.ProviderBase = "http://127.0.0.1:1";
   Request("wfpm.21z.data.zip", 1, 10);
 
   const QStringList lines = Log().split("\r\n");
-  ASSERT_EQ(lines.size(), 6) << Log().toStdString(); // five lines and the end after the last CR LF
-  EXPECT_EQ(lines[0], "");
+  ASSERT_EQ(lines.size(), 13) << Log().toStdString(); // twelve lines and the end after the last CR LF
+  EXPECT_EQ(lines[1], "DOWNLOADING FILES FOR NE") << "the batch's first failure opens its log";
+  EXPECT_EQ(lines[6], "");
   const QRegularExpression dated(R"(^\S+ +\S.* +Asked for )");
-  EXPECT_TRUE(dated.match(lines[1]).hasMatch()) << lines[1].toStdString();
-  EXPECT_EQ(lines[1].indexOf("Asked for ") % 14, 0) << "print zones";
-  EXPECT_EQ(lines[2], "Got66 =><= End");
-  EXPECT_EQ(lines[3], "GDATA66 len=0 =><= End");
-  EXPECT_EQ(lines[4], "");
+  EXPECT_TRUE(dated.match(lines[7]).hasMatch()) << lines[7].toStdString();
+  EXPECT_EQ(lines[7].indexOf("Asked for ") % 14, 0) << "print zones";
+  EXPECT_EQ(lines[8], "Got =><= End");
+  EXPECT_EQ(lines[9], "GDATA66 len=0 =><= End");
+  EXPECT_EQ(lines[10], "DOWNLOAD ERROR, asked for " + download.LoggedUrl +
+                           " and got no connection to the server (it refused the connection)");
+  EXPECT_EQ(lines[11], "");
   ASSERT_EQ(dialogs.Texts().size(), 1);
   EXPECT_EQ(dialogs.Texts()[0], "Error 7 Asked for " + download.LoggedUrl +
                                     "\nAnd got no response, possibly a bad internet connection or a firewall.");
   EXPECT_FALSE(run.StopDownloads);
+  EXPECT_EQ(download.FilesWrong, -1);
+  EXPECT_EQ(run.FilesFailed, 1);
+  EXPECT_EQ(run.FirstFailure, "no connection to the server (it refused the connection)");
+  EXPECT_EQ(grid.At(1, 10).BackColor, CellColour::Red);
+  EXPECT_EQ(grid.At(1, 10).Caption, "net");
+  EXPECT_EQ(grid.At(1, 10).ToolTipText,
+            "Could not be received: no connection to the server (it refused the connection)");
+  EXPECT_EQ(dataSet.AllocatedCols(), 0) << "nothing allocated";
 }
 
 // Each reply is the batch's first, and a failure: counted as a file with errors, logged through
@@ -234,23 +247,69 @@ TEST_F(ForecastRequest, RepliesWithoutAFileAreFailuresLoggedWithTheirCauseAndLea
   }
 }
 
-TEST_F(ForecastRequest, BrokenTransfersLeaveNoFileAndEndWithinTheirLimits) {
+// A server that does not answer, or whose reply breaks off: the no-response message at once, and
+// the request counts as a failed file with its cause.
+TEST_F(ForecastRequest, BrokenTransfersLeaveNoFileEndWithinTheirLimitsAndCountAsFailed) {
   download.Transfer.total = std::chrono::milliseconds(600);
   download.Transfer.stall = std::chrono::milliseconds(400);
   provider.Configure([](tp::Config &c) { c.trickleDelay = std::chrono::milliseconds(100); });
-  for (Fault fault : {Fault::Silent, Fault::CloseMidBody, Fault::Trickle}) {
-    SCOPED_TRACE(static_cast<int>(fault));
-    SetFault(fault);
+  struct Case {
+    Fault fault;
+    const char *why;
+    const char *message; // the no-response message's last line
+  };
+  const char *const noResponse = "And got no response, possibly a bad internet connection or a firewall.";
+  const char *const brokeOff =
+      "And the transfer broke off before the whole file had arrived, possibly a bad internet connection.";
+  const Case cases[] = {
+      {Fault::Silent, "no response from the server (it did not answer in time)", noResponse},
+      {Fault::CloseMidBody, "a reply that broke off before its end", brokeOff},
+      {Fault::Trickle, "a reply that broke off before its end", brokeOff},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    SetFault(c.fault);
+    download.Log.Close();
+    dir.Write("Downloads.txt", "");
+    BatchOpen();
+    run.FilesFailed = 0;
+    run.FirstFailure.clear();
     dialogs.Clear();
     const auto start = std::chrono::steady_clock::now();
     Request("wfpm.21z.data.zip", 1, 10);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(download.FilesOK, 0);
+    EXPECT_EQ(download.FilesWrong, -1);
+    EXPECT_EQ(run.FilesFailed, 1);
+    EXPECT_EQ(run.FirstFailure, c.why);
+    EXPECT_EQ(grid.At(1, 10).Caption, "net");
     EXPECT_TRUE(QDir(dir.Path() + "UnZipTemp").isEmpty());
-    ASSERT_EQ(dialogs.Texts().size(), 1);
-    EXPECT_TRUE(dialogs.Texts()[0].startsWith("Error ")) << dialogs.Texts()[0].toStdString();
+    ASSERT_EQ(dialogs.Texts().size(), 1) << "one message for the file";
+    EXPECT_EQ(dialogs.Texts()[0], "Error " + QString::number(download.RequestErrorCode) + " Asked for " +
+                                      download.LoggedUrl + "\n" + c.message);
     EXPECT_NE(download.RequestErrorCode, 0);
+    EXPECT_TRUE(Log().endsWith("GDATA66 len=0 =><= End\r\nDOWNLOAD ERROR, asked for " + download.LoggedUrl +
+                               " and got " + c.why + "\r\n\r\n"))
+        << Log().toStdString();
   }
+}
+
+// The pilot stopping the transfer is no failure of the server: nothing counted, told or logged
+// as one.
+TEST_F(ForecastRequest, ATransferThePilotStoppedIsNoFailure) {
+  hooks.Transfer = [this](const TransferRequest &) {
+    run.StopDownloads = true; // Esc, while the transfer waited
+    TransferResult stopped;
+    stopped.failed = true;
+    stopped.cancelled = true;
+    return stopped;
+  };
+  Request("wfpm.21z.data.zip", 1, 10);
+  EXPECT_EQ(download.FilesWrong, 0);
+  EXPECT_EQ(run.FilesFailed, 0);
+  EXPECT_TRUE(dialogs.History().empty());
+  EXPECT_FALSE(Log().contains("DOWNLOAD ERROR")) << Log().toStdString();
+  EXPECT_FALSE(Log().contains("DOWNLOADING FILES FOR")) << "no batch log opened for it";
 }
 
 TEST_F(ForecastRequest, OversizedReplyIsAFailureAskedForOnce) {
@@ -704,7 +763,8 @@ TEST_F(RunOverProvider, ProbeTroubleAndDroppedRepliesAreToldWithTheirCause) {
     EXPECT_FALSE(run.RunInProgress);
   }
 
-  // In the batch every request is a question of its own: each failed one is told.
+  // In the batch every request is a question of its own: each failed one is told, and the end
+  // of the batch counts them as failed.
   dialogs.Clear();
   provider.Configure([](tp::Config &config) {
     config.current = {2010, 4, 15};
@@ -713,7 +773,10 @@ TEST_F(RunOverProvider, ProbeTroubleAndDroppedRepliesAreToldWithTheirCause) {
   yellow = {{1, 10}, {1, 13}, {2, 10}};
   GetForecastClick(runCtx);
   EXPECT_EQ(download.FilesOK, 1);
-  EXPECT_EQ(dialogs.Texts(), QStringList({BrokenOff("wfpm.0z.data.zip"), BrokenOff("hft.21z.data.zip")}));
+  EXPECT_EQ(dialogs.Texts(), QStringList({BrokenOff("wfpm.0z.data.zip"), BrokenOff("hft.21z.data.zip"),
+                                          "Received 1 file, but 2 files could not be received; the "
+                                          "first got a reply that broke off before its end."}));
+  EXPECT_EQ(download.FilesWrong, -2);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace kelvara::test {
@@ -459,9 +460,15 @@ struct ReplyFault {
   tp::Fault fault;
   const char *why;     // the first failure as the pilot is told it
   const char *caption; // of a failed cell's label
+  // The last line of the message each file gets at once when no reply came; none when one did.
+  const char *eachFile = nullptr;
+  // The server goes away after the date probe: every connection of the batch is refused.
+  bool serverGone = false;
 };
 
-const char *const ReplyFaultNames[] = {"Http500", "Http404", "CrcError", "Truncated", "NotZip"};
+const char *const ReplyFaultNames[] = {"Http500",  "Http404",      "CrcError",  "Truncated",
+                                       "NotZip",   "Silent",       "CloseMidBody", "ServerGone"};
+const char *const NoResponse = "And got no response, possibly a bad internet connection or a firewall.";
 
 class EveryBatchReplyFails : public DownloadRunEndToEndTest,
                              public ::testing::WithParamInterface<ReplyFault> {};
@@ -491,14 +498,24 @@ TEST_P(EveryBatchReplyFails, CountsAsFailedTellsTheFirstCauseAndWritesTheSummary
     c.fault = told.fault;
     c.faultAfter = 2;
   });
+  int transfers = 0;
+  if (told.serverGone)
+    viewer.Download().RequestHooks().Transfer = [&](const TransferRequest &r) {
+      if (++transfers == 3)
+        provider->Stop();
+      return FetchReply(r);
+    };
+  // A server that does not answer is given up soon.
+  if (told.fault == tp::Fault::Silent)
+    state.download.Transfer.total = std::chrono::milliseconds(30);
   provider->ClearRequests();
   dialogs.Clear();
-  dialogs.AnswerMessage(MsgResult::Yes); // finish checking after thermal strength
-  dialogs.AnswerMessage(MsgResult::Ok);  // no new data
   const int t15 = TimeindexFromZuluTime(15);
   GridLabel failedLabel, storedLabel;
   CellColour failedBox = CellColour::ButtonFace;
   dialogs.WhileShown = [&](const ScriptedDialogs::Shown &box) {
+    if (box.text.startsWith("I have checked for new"))
+      dialogs.AnswerMessage(MsgResult::Yes); // finish checking after thermal strength
     if (!box.text.startsWith("No new data"))
       return;
     failedLabel = state.avail.grid.Forcast(1, t15);
@@ -507,17 +524,27 @@ TEST_P(EveryBatchReplyFails, CountsAsFailedTellsTheFirstCauseAndWritesTheSummary
   };
   GetForecastClick(Run());
 
-  const int asked = int(provider->Requests().size()) - 2;
+  const int asked = state.run.RequestsSent;
   ASSERT_GE(asked, 3);
-  EXPECT_EQ(RequestedFiles().value(2), "wfpm.15z.data.zip");
-  EXPECT_EQ(state.run.RequestsSent, asked);
+  if (!told.eachFile) {
+    EXPECT_EQ(int(provider->Requests().size()) - 2, asked);
+    EXPECT_EQ(RequestedFiles().value(2), "wfpm.15z.data.zip");
+  }
   EXPECT_EQ(state.download.FilesOK, 0);
-  EXPECT_EQ(state.download.FilesWrong, -asked) << "every reply counted as a file with errors";
+  EXPECT_EQ(state.download.FilesWrong, -asked) << "every request counted as a file with errors";
   EXPECT_EQ(state.run.FilesFailed, asked);
   EXPECT_EQ(state.run.FilesRefused, 0);
 
   const QString failed = QString("%1 files could not be received; the first got %2.").arg(asked);
-  const QStringList texts = dialogs.Texts();
+  QStringList texts = dialogs.Texts();
+  // Each file that got no reply is told at once, in one message of its own; the batch's question
+  // and summary come as for every other failure.
+  const QStringList eachFile = texts.filter(QRegularExpression("^Error \\d+ Asked for "));
+  for (const QString &text : eachFile)
+    texts.removeOne(text);
+  EXPECT_EQ(eachFile.size(), told.eachFile ? asked : 0);
+  for (const QString &text : eachFile)
+    EXPECT_TRUE(text.endsWith(QString("&pw=****\n") + told.eachFile)) << text.toStdString();
   ASSERT_EQ(texts.size(), 2) << texts.join("\n").toStdString();
   EXPECT_TRUE(texts[0].startsWith("I have checked for new (yellow ones) Thermal Strength data and "
                                   "got none I could use: "))
@@ -566,7 +593,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyFault{tp::Fault::NotZip,
                    "a reply that is not a ZIP archive (\"The forecast you asked for is being "
                    "prepared; try again later.\")",
-                   "zip"}),
+                   "zip"},
+        ReplyFault{tp::Fault::Silent, "no response from the server (it did not answer in time)", "net",
+                   NoResponse},
+        ReplyFault{tp::Fault::CloseMidBody, "a reply that broke off before its end", "net",
+                   "And the transfer broke off before the whole file had arrived, possibly a bad "
+                   "internet connection."},
+        ReplyFault{tp::Fault::None, "no connection to the server (it refused the connection)", "net",
+                   NoResponse, true}),
     [](const auto &param) { return std::string(ReplyFaultNames[param.index]); });
 
 // The batch's first file fails and the others come: they are the batch's day, stored, and the
@@ -737,6 +771,8 @@ TEST_P(SilentServerStop, KeepsTheWindowAliveAndStopsAfterThatFile) {
   EXPECT_FALSE(secondRunStarted);
   EXPECT_LT(elapsed.elapsed(), 15000) << "the transfer under way was ended";
   EXPECT_EQ(dialogs.Texts(), QStringList({GetOffer})) << "a stopped transfer is no connection trouble";
+  EXPECT_EQ(state.run.FilesFailed, 0) << "nor a failed file";
+  EXPECT_FALSE(Log().contains("DOWNLOAD ERROR")) << Log().toStdString();
   EXPECT_EQ(int(provider->Requests().size()), requestsAtEsc) << "no request after that file";
   EXPECT_FALSE(state.run.StopDownloads);
   EXPECT_EQ(StoredDay().CellHeader(1, 7, 0), -1) << "the closing steps saved what had come";
