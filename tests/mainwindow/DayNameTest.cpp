@@ -1,6 +1,7 @@
 // A day's file name holds only that day's cells, and the program writes no file through a link:
 // the program started on a folder that a pilot, a file manager or a sync tool arranged, the day
 // loaded, a download batch run and saved, and every stored file and cell compared afterwards.
+#include "ProviderDayFixture.h"
 #include "SelectorFixture.h"
 
 #include "datastore/DataSetFile.h"
@@ -87,22 +88,7 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 class DayName : public ::testing::TestWithParam<Case> {
 protected:
   DayName() {
-    for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
-                             "Sample Mifflin.bmp", "Sample Mifflin.ini", "Sample Mifflin.sca",
-                             "Sample Mifflin.bin", "Sample Mifflin.dat", "SoundingURL.txt",
-                             "Availability.txt"})
-      dir.CopyShipped(name);
-    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100420\r\nUserid = pilot\r\n"
-                             "Password = secret\r\n");
-    state.secrets = SecretBox(dir.File("keys"));
-    tp::Config config;
-    config.current = {2010, 4, 20};
-    config.values = tp::Values::Probe;
-    config.userId = "pilot";
-    config.password = "secret";
-    provider = std::make_unique<tp::TestProvider>(config);
-    EXPECT_GT(provider->Start(), 0);
-    state.download.ProviderBase = QString::fromStdString(provider->BaseUrl());
+    provider = PrepareProviderDay(dir, state);
     folders.data = dir.File("Zizadez Data/");
     folders.outside = outside.path() + "/";
   }
@@ -114,12 +100,7 @@ protected:
     for (const QString &text : told)
       dialogs.AnswerMessage(text == GetOffer || text == UpdateOffer ? MsgResult::Yes
                                                                     : MsgResult::Ok);
-    StartupHooks start;
-    start.BuildTables = [this] { viewer.BuildTables(); };
-    start.BuildMapList = [this] { viewer.BuildMapList(); };
-    start.LoadModelGrid = [this] { viewer.LoadModelGrid(); };
-    start.ReadAvailabilityTable = [this] { ReadAvailabilityTable(state, dialogs); };
-    RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, start);
+    StartProgram(state, viewer, dir, dialogs, clock);
     ActivationHooks activation;
     activation.MapSelectorChanged = [this] { SeeMapChange(viewer.Selectors()); };
     ASSERT_TRUE(RunActivation(state, 15, activation));

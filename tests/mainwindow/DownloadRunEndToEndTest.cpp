@@ -1,3 +1,4 @@
+#include "ProviderDayFixture.h"
 #include "SelectorFixture.h"
 
 #include "datastore/DataSetFile.h"
@@ -41,33 +42,13 @@ std::int16_t Stored(double value) { return std::abs(value) > 32767 ? -1 : RoundT
 class DownloadRunEndToEndTest : public ::testing::Test {
 protected:
   DownloadRunEndToEndTest() {
-    for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
-                             "Sample Mifflin.bmp", "Sample Mifflin.ini", "Sample Mifflin.sca",
-                             "Sample Mifflin.bin", "Sample Mifflin.dat", "SoundingURL.txt",
-                             "Availability.txt"})
-      dir.CopyShipped(name);
-    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100420\r\nUserid = pilot\r\n"
-                             "Password = secret\r\n");
-    state.secrets = SecretBox(dir.File("keys"));
-    tp::Config config;
-    config.current = {2010, 4, 20};
-    config.values = tp::Values::Probe;
-    config.userId = "pilot";
-    config.password = "secret";
-    provider = std::make_unique<tp::TestProvider>(config);
-    EXPECT_GT(provider->Start(), 0);
-    state.download.ProviderBase = QString::fromStdString(provider->BaseUrl());
+    provider = PrepareProviderDay(dir, state);
   }
   ~DownloadRunEndToEndTest() override { provider->Stop(); }
 
   void StartUp() { StartUp(state, viewer); }
   void StartUp(AppState &program, ForecastViewer &window) {
-    StartupHooks hooks;
-    hooks.BuildTables = [&window] { window.BuildTables(); };
-    hooks.BuildMapList = [&window] { window.BuildMapList(); };
-    hooks.LoadModelGrid = [&window] { window.LoadModelGrid(); };
-    hooks.ReadAvailabilityTable = [this, &program] { ReadAvailabilityTable(program, dialogs); };
-    RunStartup(program, dir.Path(), "Kelvara", dialogs, clock, hooks);
+    StartProgram(program, window, dir, dialogs, clock);
   }
   // The first activation of `window`, with the answers already queued.
   void ActivateAnswered(AppState &program, ForecastViewer &window) {

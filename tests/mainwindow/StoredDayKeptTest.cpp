@@ -2,6 +2,8 @@
 // and save, run on a program folder where something happens to today's file that this run did
 // not bring about. Every stored cell of every file before is compared with the files after, and
 // the pilot's messages are read.
+#include "ProviderDayFixture.h"
+
 #include "datastore/DataSetFile.h"
 #include "datastore/TextHelpers.h"
 #include "download/DownloadRun.h"
@@ -87,22 +89,7 @@ void PrintTo(const KeptCase &c, std::ostream *os) { *os << c.name; }
 class StoredDayKept : public ::testing::TestWithParam<KeptCase> {
 public:
   StoredDayKept() {
-    for (const char *name : {"Default Map.ini", "Default scales.sca", "RUC20.bin",
-                             "Sample Mifflin.bmp", "Sample Mifflin.ini", "Sample Mifflin.sca",
-                             "Sample Mifflin.bin", "Sample Mifflin.dat", "SoundingURL.txt",
-                             "Availability.txt"})
-      dir.CopyShipped(name);
-    dir.Write("program.ini", "Current Map = Mifflin\r\nCurrent Date = 100420\r\nUserid = pilot\r\n"
-                             "Password = secret\r\n");
-    state.secrets = SecretBox(dir.File("keys"));
-    tp::Config config;
-    config.current = {2010, 4, 20};
-    config.values = tp::Values::Probe;
-    config.userId = "pilot";
-    config.password = "secret";
-    provider = std::make_unique<tp::TestProvider>(config);
-    EXPECT_GT(provider->Start(), 0);
-    state.download.ProviderBase = QString::fromStdString(provider->BaseUrl());
+    provider = PrepareProviderDay(dir, state);
     setparmdata(tables);
     setregiondata(tables);
     today.CurRegion = 8; // NE
@@ -151,12 +138,7 @@ public:
   }
 
   void StartAndAnswer(const QStringList &told) {
-    StartupHooks hooks;
-    hooks.BuildTables = [this] { viewer.BuildTables(); };
-    hooks.BuildMapList = [this] { viewer.BuildMapList(); };
-    hooks.LoadModelGrid = [this] { viewer.LoadModelGrid(); };
-    hooks.ReadAvailabilityTable = [this] { ReadAvailabilityTable(state, dialogs); };
-    RunStartup(state, dir.Path(), "Kelvara", dialogs, clock, hooks);
+    StartProgram(state, viewer, dir, dialogs, clock);
     for (int i = 0; i < told.size(); ++i)
       dialogs.AnswerMessage(MsgResult::Ok);
     dialogs.AnswerMessage(MsgResult::No); // the offer to download: the download comes later
