@@ -1,5 +1,6 @@
 #include "datastore/FileCopy.h"
 
+#include "datastore/FileHelpers.h"
 #include "platform/FileReplace.h"
 
 #include <QDir>
@@ -50,6 +51,16 @@ std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &t
   if (ec)
     return failed(QStringLiteral("cannot replace ") + to);
   return std::nullopt;
+}
+
+std::optional<QString> CopyFileOver(const QString &from, const QString &to) {
+  QFile source(from);
+  std::optional<QByteArray> bytes;
+  if (source.open(QIODevice::ReadOnly))
+    bytes = ReadWholeFile(source);
+  if (!bytes)
+    return QStringLiteral("cannot read ") + from + QStringLiteral(": ") + source.errorString();
+  return WriteFileReplacing(to, *bytes);
 }
 
 } // namespace kelvara

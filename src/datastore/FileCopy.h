@@ -13,4 +13,8 @@ namespace kelvara {
 // Returns why the copy failed, or nothing on success.
 std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &to);
 
+// Copies `from` over `to` as any file of the program is written (WriteFileReplacing): the copy
+// takes the time of copying. Returns why the copy failed, or nothing on success.
+std::optional<QString> CopyFileOver(const QString &from, const QString &to);
+
 } // namespace kelvara

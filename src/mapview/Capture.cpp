@@ -1,6 +1,7 @@
 #include "mapview/Capture.h"
 
 #include "datastore/Constants.h"
+#include "datastore/FileCopy.h"
 #include "datastore/FileHelpers.h"
 #include "datastore/ProgramFileNames.h"
 #include "datastore/ProgramIni.h"
@@ -194,14 +195,6 @@ std::optional<QString> AskRegion(CaptureContext &ctx) {
   }
 }
 
-bool CopyDefaultScales(const MapContext &map, const QString &name) {
-  QFile source(FindFileNoCase(map.AppDir, DefaultScalesName));
-  if (!source.open(QIODevice::ReadOnly))
-    return false;
-  const std::optional<QByteArray> bytes = ReadWholeFile(source);
-  return bytes && !WriteFileReplacing(map.AppDir + name + QStringLiteral(".sca"), *bytes);
-}
-
 void FirstCorner(CaptureContext &ctx) {
   ReferencePoints &c = ctx.capture.Corners;
   Dialogs &dialogs = ctx.map.dialogs;
@@ -269,10 +262,11 @@ void SaveNewMap(CaptureContext &ctx, const QImage &grab, const ReferencePoints &
   SetRegions(s, dialogs, s.MapRegionCode);
   sel.UtcOffset = 0;
   sel.CurrentMapName = *name;
-  if (!CopyDefaultScales(map, *name))
+  if (const auto error = CopyFileOver(FindFileNoCase(map.AppDir, DefaultScalesName),
+                                     map.AppDir + *name + QStringLiteral(".sca")))
     dialogs.Message(QStringLiteral("The colour scales could not be copied from ") +
                     DefaultScalesName + QStringLiteral(" to ") + map.AppDir + *name +
-                    QStringLiteral(".sca"));
+                    QStringLiteral(".sca (") + *error + QLatin1Char(')'));
   s.SliderLeft = 1;
   s.SliderTop = 30;
   s.MapX = 0;

@@ -158,12 +158,15 @@ bool MapInteraction::SaveBMP(const QString &folder) {
   const QString path = QDir(folder).filePath(QStringLiteral("Print.bmp"));
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  const bool saved = buffer.open(QIODevice::WriteOnly) && map_.state.map.HasPicture() &&
-                     map_.state.map.MapSizeImage().save(&buffer, "BMP") &&
-                     !WriteFileReplacing(path, bytes);
-  if (!saved)
-    map_.dialogs.Message(QStringLiteral("The map picture could not be saved to ") + path);
-  return saved;
+  const bool encoded = buffer.open(QIODevice::WriteOnly) && map_.state.map.HasPicture() &&
+                       map_.state.map.MapSizeImage().save(&buffer, "BMP");
+  const std::optional<QString> error =
+      encoded ? WriteFileReplacing(path, bytes) : std::optional<QString>(QString());
+  if (error)
+    map_.dialogs.Message(QStringLiteral("The map picture could not be saved to ") + path +
+                         (error->isEmpty() ? QString()
+                                           : QStringLiteral(" (") + *error + QLatin1Char(')')));
+  return !error;
 }
 
 void MapInteraction::hideoptions() {

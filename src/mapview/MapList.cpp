@@ -1,6 +1,7 @@
 #include "mapview/MapList.h"
 
 #include "datastore/Constants.h"
+#include "datastore/FileCopy.h"
 #include "datastore/FileHelpers.h"
 #include "datastore/ProgramFileNames.h"
 #include "datastore/ProgramIni.h"
@@ -34,14 +35,6 @@ std::optional<QString> FirstLine(const QString &path) {
     return std::nullopt;
   const QStringList lines = SplitTextLines(file.readAll());
   return lines.isEmpty() ? QString() : lines.first();
-}
-
-bool CopyFileOver(const QString &from, const QString &to) {
-  QFile source(from);
-  if (!source.open(QIODevice::ReadOnly))
-    return false;
-  const std::optional<QByteArray> bytes = ReadWholeFile(source);
-  return bytes && !WriteFileReplacing(to, *bytes);
 }
 
 void AskRegion(MapContext &ctx, const QString &stem) {
@@ -155,9 +148,10 @@ bool ImportMapDescription(MapContext &ctx, const QString &stem) {
       "from a different map you already have perfected, use the 'Copy From' button on the color "
       "scale window."));
   const QString templateScales = FindFileNoCase(ctx.AppDir, DefaultScalesName);
-  if (!CopyFileOver(templateScales, ctx.AppDir + stem + QStringLiteral(".sca")))
+  if (const auto error = CopyFileOver(templateScales, ctx.AppDir + stem + QStringLiteral(".sca")))
     ctx.dialogs.Message(QStringLiteral("The default color scales ") + templateScales +
-                        QStringLiteral(" could not be copied; the map starts without scales."));
+                        QStringLiteral(" could not be copied (") + *error +
+                        QStringLiteral("); the map starts without scales."));
   s.SliderLeft = 1;
   s.SliderTop = 30;
   putmapini(ctx);

@@ -381,9 +381,12 @@ void readmapini(MapContext &ctx) {
 }
 
 bool putmapini(MapContext &ctx) {
-  const bool written = !WriteFileReplacing(IniPath(ctx), MapIniText(ctx.state, ctx.sel.UtcOffset));
-  if (!written)
-    ctx.dialogs.Message(QStringLiteral("The map settings could not be saved to ") + IniPath(ctx));
+  const std::optional<QString> error =
+      WriteFileReplacing(IniPath(ctx), MapIniText(ctx.state, ctx.sel.UtcOffset));
+  const bool written = !error;
+  if (error)
+    ctx.dialogs.Message(QStringLiteral("The map settings could not be saved to ") + IniPath(ctx) +
+                        QStringLiteral(" (") + *error + QLatin1Char(')'));
   CallHook(ctx.hooks.ReadTurnpoints);
   return written;
 }

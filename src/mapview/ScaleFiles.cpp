@@ -28,8 +28,11 @@ QByteArray ReadAll(const QString &path, bool *ok = nullptr) {
   return opened ? file.readAll() : QByteArray();
 }
 
-bool WriteAll(const QString &path, const QByteArray &bytes) {
-  return !WriteFileReplacing(path, bytes);
+bool WriteAll(const QString &path, const QByteArray &bytes, QString *why = nullptr) {
+  const std::optional<QString> error = WriteFileReplacing(path, bytes);
+  if (error && why)
+    *why = *error;
+  return !error;
 }
 
 void CutScaleLine(QString line, ScaleTable &table, int parameter) {
@@ -67,8 +70,9 @@ void SaveUserScheme(MapContext &ctx, ColorScaleState &colors) {
   for (int i = 1; i <= 3; ++i)
     t(p, 14 + i) = w.bog[i].Caption.trimmed();
   const QString path = ScalePath(ctx.AppDir, ctx.sel.CurrentMapName);
-  if (!WriteScaleFile(path, t)) {
-    ctx.dialogs.Message(QStringLiteral("The color scales could not be saved to ") + path);
+  if (QString why; !WriteScaleFile(path, t, &why)) {
+    ctx.dialogs.Message(QStringLiteral("The color scales could not be saved to ") + path +
+                        QStringLiteral(" (") + why + QLatin1Char(')'));
     return;
   }
   colors.ScalesSaved = true;
@@ -103,7 +107,7 @@ void ReadScaleFile(const QString &path, ScaleTable &table) {
     CutScaleLine(lines[p - 1], table, p);
 }
 
-bool WriteScaleFile(const QString &path, const ScaleTable &table) {
+bool WriteScaleFile(const QString &path, const ScaleTable &table, QString *why) {
   QByteArray out;
   for (int p = 1; p <= 15; ++p) {
     for (int column = 0; column < ScaleColumns; ++column) {
@@ -113,7 +117,7 @@ bool WriteScaleFile(const QString &path, const ScaleTable &table) {
     }
     out += "\r\n";
   }
-  return WriteAll(path, out);
+  return WriteAll(path, out, why);
 }
 
 void ReadMapScales(const QString &appDir, const QString &mapName, ScaleTable &table) {
@@ -126,10 +130,10 @@ void ReadMapScales(const QString &appDir, const QString &mapName, ScaleTable &ta
 }
 
 bool WriteMapScales(const QString &appDir, const QString &mapName, int currentParameter,
-                    ScaleTable &table, ColorScaleState &colors) {
+                    ScaleTable &table, ColorScaleState &colors, QString *why) {
   if (currentParameter >= 1 && currentParameter <= 15)
     table(currentParameter, 4) = colors.ColorScheme;
-  if (!WriteScaleFile(ScalePath(appDir, mapName), table))
+  if (!WriteScaleFile(ScalePath(appDir, mapName), table, why))
     return false;
   colors.ScalesEdited = false;
   colors.ScalesSaved = true;
@@ -159,12 +163,14 @@ void saveuser(MapContext &ctx, ColorScaleState &colors) {
   if (shown == SchemeUnsavedUser || (saved == SchemeDefault && shown == SchemeUser)) {
     SaveUserScheme(ctx, colors);
   } else if (saved == SchemeUser && shown == SchemeDefault) {
+    QString why;
     if (WriteMapScales(ctx.AppDir, ctx.sel.CurrentMapName, ctx.sel.CurrentParameter, ctx.scales,
-                       colors))
+                       colors, &why))
       colors.SavedSchemeName = SchemeDefault;
     else
       ctx.dialogs.Message(QStringLiteral("The color scales could not be saved to ") +
-                          ScalePath(ctx.AppDir, ctx.sel.CurrentMapName));
+                          ScalePath(ctx.AppDir, ctx.sel.CurrentMapName) + QStringLiteral(" (") +
+                          why + QLatin1Char(')'));
   }
 }
 
@@ -199,8 +205,12 @@ void CopyFrom_Click(MapContext &ctx, ColorScaleState &colors) {
   if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
     bool ok = false;
     const QByteArray bytes = ReadAll(source, &ok);
-    if (!ok || !WriteAll(target, bytes)) {
-      ctx.dialogs.Message(QStringLiteral("The color scales could not be copied from ") + source);
+    QString why;
+    if (!ok || !WriteAll(target, bytes, &why)) {
+      ctx.dialogs.Message(QStringLiteral("The color scales could not be copied from ") + source +
+                          (why.isEmpty() ? QString()
+                                         : QStringLiteral(" to ") + target + QStringLiteral(" (") +
+                                               why + QLatin1Char(')')));
       return;
     }
   }

@@ -18,8 +18,9 @@ QString FindFileNoCase(const QString &dir, const QString &name);
 // Reads a colour-scale file into the table, line p into row p. A missing file is created empty;
 // rows the file does not reach keep their contents.
 void ReadScaleFile(const QString &path, ScaleTable &table);
-// All 15 rows, columns joined by Tabs, CR LF after each line. False when it could not be written.
-bool WriteScaleFile(const QString &path, const ScaleTable &table);
+// All 15 rows, columns joined by Tabs, CR LF after each line. False when it could not be written,
+// with the reason in `why` when given.
+bool WriteScaleFile(const QString &path, const ScaleTable &table, QString *why = nullptr);
 
 // The colour scales of the map `mapName` (ReadScaleFile); a missing file is created only for a
 // map, not for the template map whose settings an import reads.
@@ -27,9 +28,9 @@ void ReadMapScales(const QString &appDir, const QString &mapName, ScaleTable &ta
 
 // Stores the shown scheme's name for the current parameter and writes the whole table; the flags
 // then say the shown scale is the stored one. False (flags untouched) when the file could not
-// be written.
+// be written, with the reason in `why` when given.
 bool WriteMapScales(const QString &appDir, const QString &mapName, int currentParameter,
-                    ScaleTable &table, ColorScaleState &colors);
+                    ScaleTable &table, ColorScaleState &colors, QString *why = nullptr);
 
 // Resets the default-scheme columns (0..3, 5..9) of the current parameter's row from the
 // template. False, with the row unchanged, when the template is missing or has no such line.

@@ -37,10 +37,11 @@ QString FirstLine(const QString &path) {
 
 bool MapInteraction::WriteTaskFile(const QString &line) {
   const QString path = TaskFilePath(map_);
-  const bool written = !WriteFileReplacing(path, line.toLatin1() + "\r\n");
-  if (!written)
-    map_.dialogs.Message(QStringLiteral("The task could not be saved to ") + path);
-  return written;
+  const std::optional<QString> error = WriteFileReplacing(path, line.toLatin1() + "\r\n");
+  if (error)
+    map_.dialogs.Message(QStringLiteral("The task could not be saved to ") + path +
+                         QStringLiteral(" (") + *error + QLatin1Char(')'));
+  return !error;
 }
 
 void MapInteraction::EditTask() {

@@ -78,10 +78,13 @@ std::optional<QString> WriteFileReplacing(const QString &path, const QByteArray 
   std::optional<QString> error;
   for (qsizetype done = 0; !error && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-    if (n > 0)
+    if (n > 0) {
       done += n;
-    else if (n == 0 || errno != EINTR)
+    } else if (n == 0 || errno != EINTR) {
+      if (n == 0)
+        errno = EIO; // a write that takes nothing sets no errno of its own
       error = failed("cannot write: ");
+    }
   }
   if (!error && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
     error = failed("cannot set its permissions: ");

@@ -123,6 +123,27 @@ TEST_F(MapSettingsTest, WritesAndReadsBackTheSameSettings) {
   EXPECT_EQ(reread.ShowingRowMask, state.ShowingRowMask);
 }
 
+// Settings kept elsewhere through a link stay as they are, and the pilot is told why the save
+// did not happen.
+TEST_F(MapSettingsTest, ASaveThroughALinkIsRefusedWithItsReason) {
+  ReadMap(QStringLiteral("Example"), ExampleIni());
+  TempProgramDir elsewhere;
+  const QByteArray theirs = dir.Read(QStringLiteral("Example.ini"));
+  elsewhere.Write(QStringLiteral("Example.ini"), theirs);
+  ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("Example.ini"))));
+  ASSERT_TRUE(QFile::link(elsewhere.File(QStringLiteral("Example.ini")),
+                          dir.File(QStringLiteral("Example.ini"))));
+  state.MapX = 40;
+  dialogs.Clear();
+  EXPECT_FALSE(putmapini(ctx));
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({QStringLiteral("The map settings could not be saved to ") +
+                         dir.File(QStringLiteral("Example.ini")) +
+                         QStringLiteral(" (it is a symbolic link, and the program writes no file "
+                                        "through a link)")}));
+  EXPECT_EQ(elsewhere.Read(QStringLiteral("Example.ini")), theirs);
+}
+
 TEST_F(MapSettingsTest, OldFileWithoutFontSizeGetsMilesAndIsRewrittenWithAllKeys) {
   QStringList ini = Without(QStringLiteral("TPfsize"));
   ini.replaceInStrings(QStringLiteral("TPdiam = 1.5"), QStringLiteral("TPdiam = 2"));
