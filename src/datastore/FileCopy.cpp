@@ -26,8 +26,7 @@ std::optional<QString> CopyFileKeepingTime(const QString &from, const QString &t
   const fs::path target = NativePath(to);
   // As every write of the program: never through a link, and by a name the next start clears.
   if (IsSymbolicLink(to))
-    return QStringLiteral("cannot replace ") + to +
-           QStringLiteral(": it is a symbolic link, and the program writes no file through a link");
+    return QStringLiteral("cannot replace ") + to + QStringLiteral(": ") + SymbolicLinkRefusal();
   const QFileInfo info(to);
   const fs::path temporary = NativePath(info.dir().filePath(TemporarySaveName(info.fileName())));
 

@@ -52,6 +52,10 @@ void RemoveLeftTemporaryFiles(const QString &folder) {
       QFile::remove(dir.filePath(name));
 }
 
+QString SymbolicLinkRefusal() {
+  return QStringLiteral("it is a symbolic link, and the program writes no file through a link");
+}
+
 bool IsSymbolicLink(const QString &path) {
   struct stat info {};
   return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -62,7 +66,7 @@ std::optional<QString> WriteFileReplacing(const QString &path, const QByteArray 
   struct stat old {};
   const bool replacing = ::lstat(target.constData(), &old) == 0;
   if (replacing && S_ISLNK(old.st_mode))
-    return QStringLiteral("it is a symbolic link, and the program writes no file through a link");
+    return SymbolicLinkRefusal();
   const QFileInfo info(path);
   const QByteArray temporary =
       QFile::encodeName(info.dir().filePath(TemporarySaveName(info.fileName())));

@@ -25,6 +25,9 @@ void RemoveLeftTemporaryFiles(const QString &folder);
 // Whether `path` itself is a symbolic link, whatever it points to, if anything.
 bool IsSymbolicLink(const QString &path);
 
+// Why a write to a symbolic link is refused, as the writes give it.
+QString SymbolicLinkRefusal();
+
 // Writes `bytes` as the file `path`: whole into a temporary file beside it, flushed to the disk,
 // then renamed over the old file, so that a failure or a kill leaves the old file as it was. A
 // `path` that is a symbolic link, dangling or not, is refused: the program writes its files in
